@@ -1,0 +1,181 @@
+// arbitrary: a signed integer of unbounded size.
+//
+// Representation. Three fields, in this order:
+//   small_     the whole value in the small form; 0 in the big form
+//   limbs_     the magnitude in base 65536, least significant limb first; empty exactly in the
+//              small form
+//   positive_  the sign of the big form: true for zero or positive (ignored in the small form)
+//
+// The two forms:
+//   small form  limbs_ empty; the value is small_ (any 32-bit value). Construction from an int or
+//               from short text gives it; arithmetic in the machine integer is used only while
+//               small_ lies in the range safe for the operation: -1073741823..1073741822 for
+//               addition, -32768..32767 for multiplication. promote_for_add / promote_for_mul move
+//               a number outside its range to the big form first.
+//   big form    limbs_ holds at least one limb; the value is +M or -M by positive_, with
+//               M = limbs_[0] + limbs_[1]*65536 + ... A number enters it with exactly two limbs
+//               (to_big, set_big_u32), the upper one 0 when M < 65536.
+//
+// Invariants:
+//   - Between normalize calls a big form may carry zero top limbs, or have magnitude zero; every
+//     routine accepts such a form.
+//   - After normalize a number is small, or big with at least two limbs and a non-zero top limb.
+//     A big form of two or more limbs stays big even when its value would fit in small_; only a
+//     single remaining limb returns it to the small form.
+//   - Every result handed back by a signed operator is normalized or is a two-limb promotion, so
+//     a big form's length ranks it: a form with more limbs has the larger magnitude.
+//   - Zero has one value: every operation that yields magnitude zero yields the small 0.
+//
+// The signed operators are the entry to arithmetic; they settle forms and signs and call the
+// magnitude routines, which require the big form and work on limbs alone (their suffix names the
+// other operand: _magnitude another number's limbs, _u32 an unsigned 32-bit value, _limb a 16-bit
+// value; _int a signed 32-bit int).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <vector>
+
+class arbitrary {
+ public:
+  using limb = std::uint16_t;
+  using limb_vector = std::vector<limb>;
+
+  // --- Construction, copy, form (representation.cpp) ---
+
+  // Small form n, positive_ true.
+  explicit arbitrary(std::int32_t n = 0) noexcept : small_(n) {}
+  // Decimal text, NUL-terminated. Up to 8 bytes: read as one integer (leading white space, an
+  // optional sign, digits up to the first non-digit; no digits gives 0). 9 bytes or more: every
+  // byte '0'..'9' is a digit and every other byte is skipped; a first byte '-' makes it negative.
+  // The result is small exactly when the digits of long text read at most 327679.
+  explicit arbitrary(const char* text);
+  // A big form with exactly these limbs (at least one) and this sign, not normalized.
+  static arbitrary from_limbs(limb_vector limbs, bool positive);
+
+  arbitrary(const arbitrary&) = default;
+  arbitrary(arbitrary&&) noexcept = default;
+  arbitrary& operator=(const arbitrary& other) { return assign(other); }
+  arbitrary& operator=(arbitrary&&) noexcept = default;
+  ~arbitrary() = default;
+
+  // Read-only view of the fields.
+  std::int32_t small() const noexcept { return small_; }
+  const limb_vector& limbs() const noexcept { return limbs_; }
+  bool positive() const noexcept { return positive_; }
+  bool is_small() const noexcept { return limbs_.empty(); }
+  // Negative: small_ < 0 in the small form, positive_ false in the big form.
+  bool is_negative() const noexcept { return limbs_.empty() ? small_ < 0 : !positive_; }
+
+  // this := other; from a small other, positive_ is kept.
+  arbitrary& assign(const arbitrary& other);
+  // this := n in the small form; positive_ is kept.
+  arbitrary& assign_int(std::int32_t n);
+  // this := -this. The small -2147483648 becomes +2147483648 in the big form.
+  arbitrary& negate();
+
+  // Requires the small form: the same value as two limbs, positive_ from the sign.
+  void to_big();
+  // this := +m as exactly two limbs, whatever it held.
+  void set_big_u32(std::uint32_t m);
+  // to_big when small_ lies outside -1073741823..1073741822.
+  void promote_for_add();
+  // to_big when small_ lies outside -32768..32767.
+  void promote_for_mul();
+  // Drops zero top limbs; a single remaining limb returns to the small form with the sign.
+  void normalize();
+  // |small_|, or limbs_[0] + 65536*limbs_[1]; limbs above the second are ignored.
+  std::uint32_t low_magnitude() const noexcept;
+  // |x| as unsigned, exact for -2147483648.
+  static constexpr std::uint32_t magnitude_u32(std::int32_t x) noexcept {
+    return x > 0 ? static_cast<std::uint32_t>(x) : 0u - static_cast<std::uint32_t>(x);
+  }
+
+  // Writes the decimal text of number ('-' first when negative) and returns stream.
+  friend std::ostream& write_decimal(std::ostream& stream, arbitrary number);
+
+  // --- Signed operators (signed_operators.cpp) ---
+
+  bool greater(const arbitrary& b) const;   // this > b
+  bool greater_int(std::int32_t n) const;   // this > n
+  bool less_int(std::int32_t n) const;      // this < n
+  bool equal_int(std::int32_t n) const;     // this == n
+
+  // this := this op b. b keeps its value but may be promoted in place; b may be *this.
+  arbitrary& add(arbitrary& b);
+  arbitrary& subtract(arbitrary& b);
+  arbitrary& multiply(arbitrary& b);
+  arbitrary& add_int(std::int32_t n);
+  arbitrary& subtract_int(std::int32_t n);
+  arbitrary& multiply_int(std::int32_t n);
+
+  // this := quotient of |this| / |b| under the sign rule, r := remainder under this's old sign,
+  // so that old this = quotient * b + r and |r| < |b|. r must be a number other than this and b.
+  // Throws std::domain_error when b is 0, changing nothing.
+  arbitrary& divide_remainder(const arbitrary& b, arbitrary& r);
+  // this := |this| / n under this's sign; returns |this| mod n; positive_ is not changed.
+  // Throws std::domain_error when n is 0, changing nothing.
+  std::uint32_t divide_int(std::uint32_t n);
+
+  // --- Magnitude comparison (magnitude_compare.cpp): limbs only, a small form counts as 0 ---
+
+  bool mag_greater(const arbitrary& b) const noexcept;  // length first, then limbs from the top
+  bool mag_less(const arbitrary& b) const noexcept;
+  bool mag_greater_u32(std::uint32_t n) const noexcept;  // more than two limbs: above every n
+  bool mag_less_u32(std::uint32_t n) const noexcept;
+  bool mag_equal_u32(std::uint32_t n) const noexcept;
+
+  // --- Magnitude addition and subtraction (magnitude_add.cpp); this must be big ---
+
+  void add_magnitude(const arbitrary& b);       // |this| += |b|; not normalized; b big
+  void subtract_magnitude(const arbitrary& b);  // this := sign * (|this| - |b|), normalized
+  void add_u32(std::uint32_t n);                // |this| += n; not normalized
+  void subtract_u32(std::uint32_t n);           // this := sign * (|this| - n), normalized
+  void add_limb(limb d);                        // |this| += d; not normalized
+  void subtract_limb(limb d);                   // this := sign * (|this| - d), normalized
+  arbitrary& increment(std::int32_t n);         // add_int(n)
+  arbitrary& decrement(std::int32_t n);         // subtract_int(n)
+
+  // --- Magnitude multiplication (magnitude_multiply.cpp); this must be big; not normalized ---
+
+  void multiply_limb(limb m);                   // |this| *= m; grows by at most one limb
+  void multiply_u32(std::uint32_t n);           // |this| *= n
+  void multiply_magnitude(const arbitrary& b);  // |this| *= |b|; b big, may be *this
+
+  // --- Magnitude division (magnitude_divide.cpp); this must be big ---
+
+  // |this| := |this| div d, normalized; returns |this| mod d. Throws std::domain_error for 0.
+  limb divide_limb(limb d);
+  // |this| := |this| div n, normalized; returns |this| mod n; above 65535 by long division.
+  // Throws std::domain_error for 0.
+  std::uint32_t divide_u32(std::uint32_t n);
+  // Long division with its trace: this := |this| / |b| under this's sign, r := |this| mod |b|
+  // under this's sign, both normalized. Requires |this| >= |b| >= 65536, b normalized, r another
+  // number.
+  void divide_magnitude(const arbitrary& b, arbitrary& r);
+
+ private:
+  std::int32_t small_ = 0;
+  limb_vector limbs_;
+  bool positive_ = true;
+};
+
+// Insertion of a number into a stream: write_decimal of a copy.
+std::ostream& operator<<(std::ostream& stream, const arbitrary& number);
+
+// Where long division writes its trace and how it waits for a key between stages. By default the
+// trace goes to standard output and the wait is the console's one-key read with echo. An object of
+// this class replaces both until it is destroyed; scopes nest. A null stream writes no trace (and
+// formats nothing); an empty wait does not wait.
+class division_trace_scope {
+ public:
+  division_trace_scope(std::ostream* trace, std::function<void()> key_wait);
+  ~division_trace_scope();
+  division_trace_scope(const division_trace_scope&) = delete;
+  division_trace_scope& operator=(const division_trace_scope&) = delete;
+
+ private:
+  std::ostream* saved_trace_;
+  std::function<void()> saved_key_wait_;
+};

@@ -1,0 +1,14 @@
+// The platform's console: one key read with echo, and the wait at the end of a run.
+#pragma once
+
+namespace console {
+
+// Blocks until one key is pressed, without waiting for a whole line, and echoes it. Returns the
+// key, or -1 at once when standard input is not a console (there is no key to read).
+int getche();
+
+// Waits for a key press at the end of a run so that a console window stays readable. Writes a
+// one-line request first. Returns at once, writing nothing, when standard input is not a console.
+void pause();
+
+}  // namespace console
