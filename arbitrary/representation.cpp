@@ -1,0 +1,143 @@
+// Storage forms of arbitrary, the moves between them, and decimal text in both directions.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "arbitrary.hpp"
+
+namespace {
+
+// Text of up to this many bytes is read as one machine integer: eight digits always fit.
+constexpr std::size_t short_text_bytes = 8;
+
+bool is_decimal_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+arbitrary::arbitrary(const char* text) {
+  const std::size_t length = std::strlen(text);
+  if (length <= short_text_bytes) {
+    // atol stops at the first non-digit and gives 0 when there are no digits; eight bytes hold at
+    // most eight digits, so the value fits in 32 bits.
+    small_ = static_cast<std::int32_t>(std::atol(text));
+    return;
+  }
+  // Every digit anywhere in long text counts; multiply_int promotes once the value reaches 32768,
+  // and neither it nor add_int ever returns a big form to the small form.
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!is_decimal_digit(text[i])) continue;
+    multiply_int(10);
+    add_int(text[i] - '0');
+  }
+  if (text[0] == '-') {
+    // A small result is at most 327679, so negating it cannot overflow.
+    if (is_small())
+      small_ = -small_;
+    else
+      positive_ = false;
+  }
+}
+
+arbitrary arbitrary::from_limbs(limb_vector limbs, bool positive) {
+  if (limbs.empty()) throw std::invalid_argument("from_limbs needs at least one limb");
+  arbitrary result;
+  result.limbs_ = std::move(limbs);
+  result.positive_ = positive;
+  return result;
+}
+
+arbitrary& arbitrary::assign(const arbitrary& other) {
+  if (&other == this) return *this;
+  small_ = other.small_;
+  if (other.is_small()) {
+    limbs_.clear();
+  } else {
+    limbs_ = other.limbs_;
+    positive_ = other.positive_;
+  }
+  return *this;
+}
+
+arbitrary& arbitrary::assign_int(std::int32_t n) {
+  small_ = n;
+  limbs_.clear();
+  return *this;
+}
+
+arbitrary& arbitrary::negate() {
+  if (!is_small()) {
+    positive_ = !positive_;
+  } else if (small_ == std::numeric_limits<std::int32_t>::min()) {
+    // +2^31 has no small form; set_big_u32 gives it with positive_ true.
+    set_big_u32(magnitude_u32(small_));
+  } else {
+    small_ = -small_;
+  }
+  return *this;
+}
+
+void arbitrary::to_big() {
+  const bool non_negative = small_ >= 0;
+  set_big_u32(magnitude_u32(small_));
+  positive_ = non_negative;
+}
+
+void arbitrary::set_big_u32(std::uint32_t m) {
+  small_ = 0;
+  limbs_.resize(2);
+  limbs_[0] = static_cast<limb>(m & 0xFFFFu);
+  limbs_[1] = static_cast<limb>(m >> 16);
+  positive_ = true;
+}
+
+void arbitrary::promote_for_add() {
+  if (is_small() && (small_ >= 1073741823 || small_ <= -1073741824)) to_big();
+}
+
+void arbitrary::promote_for_mul() {
+  if (is_small() && (small_ > 32767 || small_ < -32768)) to_big();
+}
+
+void arbitrary::normalize() {
+  if (is_small()) return;
+  while (limbs_.size() >= 2 && limbs_.back() == 0)
+    limbs_.pop_back();
+  if (limbs_.size() != 1) return;
+  // One limb is at most 65535, so its value and its negation fit in small_; a zero magnitude
+  // gives 0 whatever positive_ says.
+  const std::int32_t value = limbs_[0];
+  limbs_.clear();
+  small_ = positive_ ? value : -value;
+}
+
+std::uint32_t arbitrary::low_magnitude() const noexcept {
+  if (is_small()) return magnitude_u32(small_);
+  const std::uint32_t high = limbs_.size() > 1 ? limbs_[1] : 0u;
+  return limbs_[0] + (high << 16);
+}
+
+std::ostream& write_decimal(std::ostream& stream, arbitrary number) {
+  if (number.is_small()) return stream << number.small_;
+  // Digits come out least significant first; divide_int keeps positive_, so the sign can be read
+  // once the copy is down to zero.
+  std::string digits;
+  do {
+    digits.push_back(static_cast<char>('0' + number.divide_int(10)));
+  } while (!number.equal_int(0));
+  std::reverse(digits.begin(), digits.end());
+  if (!number.positive_) stream << '-';
+  for (const char digit : digits)
+    stream << digit;
+  return stream;
+}
+
+std::ostream& operator<<(std::ostream& stream, const arbitrary& number) {
+  return write_decimal(stream, number);
+}
