@@ -1,0 +1,24 @@
+// Runs the built program as a user runs it: standard input from a file or a pipe, standard output
+// and standard error captured apart, the exit status read back.
+#pragma once
+
+#include <string>
+
+namespace driver_testing {
+
+struct program_run {
+  int status;       // the exit status; -1 when the program did not end by exiting
+  std::string out;  // standard output, end-of-lines as '\n'
+  std::string err;  // standard error, end-of-lines as '\n'
+};
+
+// The program with input as its standard input, read from a file.
+program_run run_program(const std::string& input);
+
+// The program with input as its standard input, read from a pipe.
+program_run run_program_piped(const std::string& input);
+
+// The bytes of a file, or "" when it cannot be read.
+std::string read_file(const std::string& path);
+
+}  // namespace driver_testing
