@@ -85,7 +85,8 @@ TEST(assign, to_itself_changes_nothing) {
   a.assign(a);
   EXPECT_EQ(form(a), "big -[1, 2, 3]");
   arbitrary s(-9);
-  s = s;
+  arbitrary& alias = s;
+  s = alias;
   EXPECT_EQ(form(s), "small -9");
 }
 
