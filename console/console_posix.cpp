@@ -1,0 +1,127 @@
+// The console on a POSIX terminal: one key read in non-canonical mode, with the terminal's mode
+// put back however the read ends.
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <iostream>
+
+#include "console.hpp"
+
+namespace {
+
+// The signals that end a key wait from outside; each would otherwise leave the terminal in the
+// one-key mode for the shell that takes it back.
+constexpr int guarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int guarded_count = sizeof guarded_signals / sizeof guarded_signals[0];
+
+// The guarded signal that arrived during the current wait, or 0.
+volatile std::sig_atomic_t caught_signal = 0;
+
+extern "C" void record_signal(int signal_number) {
+  caught_signal = signal_number;
+}
+
+// Holds the terminal on standard input in one-key mode for its lifetime. The guarded signals are
+// blocked throughout except inside wait_mask()'s pselect, so the handler can only run there and
+// the restore in the destructor never races with it. A signal that arrived is raised again once
+// the mode and the previous dispositions are back, and takes effect when the mask is restored.
+class one_key_mode {
+ public:
+  // Enters non-canonical mode for one byte; the terminal echoes the key only when echo is set.
+  one_key_mode(const termios& saved, bool echo) : saved_(saved) {
+    sigset_t guarded;
+    sigemptyset(&guarded);
+    for (int signal_number : guarded_signals)
+      sigaddset(&guarded, signal_number);
+    sigprocmask(SIG_BLOCK, &guarded, &outer_mask_);
+
+    struct sigaction catcher = {};
+    catcher.sa_handler = record_signal;
+    catcher.sa_mask = guarded;
+    for (int i = 0; i < guarded_count; ++i) {
+      sigaction(guarded_signals[i], nullptr, &previous_[i]);
+      // An ignored signal stays ignored: catching it would let it end the wait.
+      installed_[i] = previous_[i].sa_handler != SIG_IGN;
+      if (installed_[i]) sigaction(guarded_signals[i], &catcher, nullptr);
+    }
+
+    termios mode = saved_;
+    mode.c_lflag &= ~ICANON;
+    if (!echo) mode.c_lflag &= ~ECHO;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  }
+
+  // Puts back the mode, the dispositions and the mask, in that order, then lets a caught signal
+  // do what it would have done without the wait.
+  ~one_key_mode() {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+    for (int i = 0; i < guarded_count; ++i) {
+      if (installed_[i]) sigaction(guarded_signals[i], &previous_[i], nullptr);
+    }
+    if (caught_signal != 0) {
+      const int signal_number = caught_signal;
+      caught_signal = 0;
+      std::raise(signal_number);
+    }
+    sigprocmask(SIG_SETMASK, &outer_mask_, nullptr);
+  }
+
+  one_key_mode(const one_key_mode&) = delete;
+  one_key_mode& operator=(const one_key_mode&) = delete;
+
+  // The mask to wait under: the caller's own, with the guarded signals unblocked.
+  const sigset_t* wait_mask() const { return &outer_mask_; }
+
+ private:
+  termios saved_;
+  sigset_t outer_mask_;
+  struct sigaction previous_[guarded_count];
+  bool installed_[guarded_count];
+};
+
+// Reads one byte from the terminal on standard input in one-key mode and returns it (0 to 255);
+// -1 when standard input is not a terminal, at end of input or on an error. A signal whose
+// previous disposition lets the process go on starts the wait again.
+int read_key(bool echo) {
+  termios saved;
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return -1;
+  for (;;) {
+    one_key_mode mode(saved, echo);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(STDIN_FILENO, &readable);
+    if (pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, nullptr, mode.wait_mask()) < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    unsigned char key;
+    const ssize_t count = read(STDIN_FILENO, &key, 1);
+    if (count == 1) return key;
+    if (count < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}
+
+}  // namespace
+
+int console::getche() {
+  if (!isatty(STDIN_FILENO)) return -1;
+  // The terminal's echo goes straight to the terminal, so pending output must go first.
+  std::cout.flush();
+  // The terminal driver echoes the key as it echoes any typed input (control keys shown as ^X,
+  // Enter as a line break), and only to the terminal, never into a redirected standard output.
+  return read_key(true);
+}
+
+void console::pause() {
+  if (!isatty(STDIN_FILENO)) return;
+  // Big5 for "請按任意鍵繼續 . . . ", press any key to continue; the blank leaves the cursor apart.
+  std::cout << "\xBD\xD0\xAB\xF6\xA5\xF4\xB7\x4E\xC1\xE4\xC4\x7E\xC4\xF2 . . . " << std::flush;
+  read_key(false);
+  std::cout << '\n' << std::flush;
+}
