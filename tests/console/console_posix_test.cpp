@@ -204,8 +204,9 @@ class terminal_test : public ::testing::Test {
           ioctl(slave, TIOCSCTTY, 0);
           for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             dup2(slave, fd);
-          close(master);
-          close(slave);
+          // Either may have been given a standard stream's number when the runner had it closed.
+          if (master > STDERR_FILENO) close(master);
+          if (slave > STDERR_FILENO) close(slave);
           extra_setup();
         },
         body);
