@@ -7,8 +7,10 @@ namespace console {
 // key, or -1 at once when standard input is not a console (there is no key to read).
 int getche();
 
-// Waits for a key press at the end of a run so that a console window stays readable. Writes a
-// one-line request first. Returns at once, writing nothing, when standard input is not a console.
+// Waits for a key press at the end of a run so that a console window stays readable. On Windows
+// this is the command interpreter's "pause", whatever standard input is. Elsewhere it writes a
+// one-line request and waits for one key when standard input is a terminal, and otherwise returns
+// at once, writing nothing, so that pipes and scripts see the dialogue alone.
 void pause();
 
 }  // namespace console
