@@ -20,14 +20,16 @@ constexpr int guarded_count = sizeof guarded_signals / sizeof guarded_signals[0]
 // The guarded signal that arrived during the current wait, or 0.
 volatile std::sig_atomic_t caught_signal = 0;
 
+// Notes the signal and nothing more; the waiting code acts on it once pselect returns.
 extern "C" void record_signal(int signal_number) {
   caught_signal = signal_number;
 }
 
 // Holds the terminal on standard input in one-key mode for its lifetime. The guarded signals are
-// blocked throughout except inside wait_mask()'s pselect, so the handler can only run there and
-// the restore in the destructor never races with it. A signal that arrived is raised again once
-// the mode and the previous dispositions are back, and takes effect when the mask is restored.
+// blocked throughout except while read_key waits in pselect under wait_mask(), so the handler
+// runs only there and never races with the restore in the destructor. A signal that arrived is
+// raised again once the mode and the previous dispositions are back, and takes effect when the mask
+// is restored.
 class one_key_mode {
  public:
   // Enters non-canonical mode for one byte; the terminal echoes the key only when echo is set.
@@ -120,7 +122,8 @@ int console::getche() {
 
 void console::pause() {
   if (!isatty(STDIN_FILENO)) return;
-  // Big5 for "請按任意鍵繼續 . . . ", press any key to continue; the blank leaves the cursor apart.
+  // Big5 for "請按任意鍵繼續 . . . ", press any key to continue; the trailing blank keeps the
+  // cursor off the dots.
   std::cout << "\xBD\xD0\xAB\xF6\xA5\xF4\xB7\x4E\xC1\xE4\xC4\x7E\xC4\xF2 . . . " << std::flush;
   read_key(false);
   std::cout << '\n' << std::flush;
