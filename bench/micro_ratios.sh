@@ -27,11 +27,15 @@ build/bench/bench/arbitrary_bench --benchmark_out="$json" --benchmark_out_format
 cat "$context" >&2
 ((status == 0)) || exit "$status"
 
-# A name BM_<routine>_<side>/<size> pairs with the one of the other side; times in ns.
+# A name BM_<routine>_<side>/<size> pairs with the one of the other side; times in ns. With
+# --benchmark_repetitions the medians are paired (their names end in _median).
 printf '%-10s %7s %14s %14s %9s\n' routine size arbitrary_ns gmp_ns ratio
 jq -r '
-  [.benchmarks[] | select(.run_type == "iteration")
-   | (.name | capture("^BM_(?<routine>.+)_(?<side>arbitrary|gmp)/(?<size>[0-9]+)$")) as $n
+  (.benchmarks | any(.run_type == "aggregate")) as $aggregated
+  | [.benchmarks[]
+   | select(if $aggregated then .aggregate_name == "median" else .run_type == "iteration" end)
+   | (.run_name // .name
+      | capture("^BM_(?<routine>.+)_(?<side>arbitrary|gmp)/(?<size>[0-9]+)$")) as $n
    | {routine: $n.routine, side: $n.side, size: ($n.size | tonumber), ns: .real_time}]
   | group_by([.routine, .size])[]
   | (map(select(.side == "arbitrary"))[0].ns) as $ours

@@ -79,7 +79,8 @@ median_seconds() {
     local r start end
     for ((r = 0; r < runs; r++)); do
       start=$(date +%s.%N)
-      bash -c "$command"
+      # In this shell, so that no shell start-up is timed with the command.
+      eval "$command"
       end=$(date +%s.%N)
       awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f\n", e - s }'
     done | sort -g | awk '{ t[NR] = $1 }
@@ -100,6 +101,9 @@ mib() { awk -v k="$1" 'BEGIN { printf "%.2f", k / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }
 
 echo "no = $no; medians of $runs runs ($bc_runs for bc); bc up to length $bc_max"
+# Other work on the machine inflates wall times; the load says how quiet it was.
+read -r load_1 _ < /proc/loadavg
+echo "load average before: $load_1 on $(nproc) processors"
 printf '%7s %10s %10s %10s %9s %9s %9s %9s %9s\n' length ours_s gmp_s bc_s ours/gmp bc/ours \
   ours_MiB gmp_MiB bc_MiB
 for length in $lengths; do
