@@ -24,7 +24,9 @@
 //     single remaining limb returns it to the small form.
 //   - Every result handed back by a signed operator is normalized or is a two-limb promotion, so
 //     a big form's length ranks it: a form with more limbs has the larger magnitude.
-//   - Zero has one value: every operation that yields magnitude zero yields the small 0.
+//   - Zero has one value, and it is never negative: an operation that computes a zero magnitude
+//     gives the small 0. The one big zero is the promotion +[0, 0] of 0 itself (to_big,
+//     set_big_u32), which stays as it is where its value is carried over unchanged (adding 0).
 //
 // The signed operators are the entry to arithmetic; they settle forms and signs and call the
 // magnitude routines, which require the big form and work on limbs alone (their suffix names the
@@ -72,7 +74,8 @@ class arbitrary {
   arbitrary& assign(const arbitrary& other);
   // this := n in the small form; positive_ is kept.
   arbitrary& assign_int(std::int32_t n);
-  // this := -this. The small -2147483648 becomes +2147483648 in the big form.
+  // this := -this. The small -2147483648 becomes +2147483648 in the big form; a big zero stays
+  // non-negative.
   arbitrary& negate();
 
   // Requires the small form: the same value as two limbs, positive_ from the sign.

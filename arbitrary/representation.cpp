@@ -73,7 +73,9 @@ arbitrary& arbitrary::assign_int(std::int32_t n) {
 
 arbitrary& arbitrary::negate() {
   if (!is_small()) {
-    positive_ = !positive_;
+    // A zero magnitude keeps positive_ true: a negative zero would order below 0.
+    const bool zero = std::all_of(limbs_.begin(), limbs_.end(), [](limb d) { return d == 0; });
+    if (!zero) positive_ = !positive_;
   } else if (small_ == std::numeric_limits<std::int32_t>::min()) {
     // +2^31 has no small form; set_big_u32 gives it with positive_ true.
     set_big_u32(magnitude_u32(small_));

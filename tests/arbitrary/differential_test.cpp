@@ -104,9 +104,10 @@ bool int_in_mul_range(std::int32_t n) {
 }
 
 // A sum or difference: the small form from the machine integer; otherwise a subtraction of
-// magnitudes normalizes (small below 65536) and an addition of magnitudes leaves a big form.
+// magnitudes normalizes (small below 65536) and an addition of magnitudes leaves a big form, the
+// promotion +[0, 0] of zero plus zero included.
 form_rule sum_rule(bool machine, bool subtracts_magnitudes, const mpz_class& result) {
-  if (machine || result == 0) return {small_form::yes, true};
+  if (machine) return {small_form::yes, true};
   if (subtracts_magnitudes) return {below_65536(result) ? small_form::yes : small_form::no, true};
   return {small_form::no, false};
 }
@@ -562,6 +563,7 @@ class differential : public ::testing::Test {
       check_number("result", x, -to_mpz(x0),
                    {stays_small ? small_form::yes : small_form::no, false});
       if (!x0.is_small()) expect(x.limbs() == x0.limbs(), "changed the limbs of a big form");
+      expect(!x.is_negative() || to_mpz(x) != 0, "gave a negative zero");
     });
   }
 
@@ -670,10 +672,7 @@ TEST_F(differential, text_output) {
 
 TEST_F(differential, negate) {
   for (std::uint64_t done = 0, operations = budget(0.04); done < operations; ++done) {
-    // The promotion of zero is left out: it has no negative big form to turn into.
-    arbitrary x = source_.one_in(16) ? arbitrary(INT32_MIN) : source_.operand();
-    if (!x.is_small() && to_mpz(x) == 0) x = arbitrary(0);
-    run_negate(x);
+    run_negate(source_.one_in(16) ? arbitrary(INT32_MIN) : source_.operand());
   }
 }
 
