@@ -121,6 +121,16 @@ TEST(negate, small_and_big) {
   EXPECT_EQ(form(b.negate()), "big +[1, 2, 0]");
 }
 
+// A negative zero would order below 0.
+TEST(negate, big_zero_stays_non_negative) {
+  arbitrary zero(0);
+  zero.to_big();
+  zero.negate();
+  EXPECT_EQ(form(zero), "big +[0, 0]");
+  EXPECT_FALSE(zero.less_int(0));
+  EXPECT_TRUE(zero.equal_int(0));
+}
+
 // +2^31 has no small form.
 TEST(negate, most_negative_small_becomes_big_two_to_the_31) {
   arbitrary a(int_min);
