@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "arbitrary.hpp"
+#include "limb_words.hpp"
 
 namespace {
 
@@ -17,6 +18,73 @@ constexpr std::size_t short_text_bytes = 8;
 
 bool is_decimal_digit(char c) {
   return c >= '0' && c <= '9';
+}
+
+using limb_words::double_word;
+using limb_words::word;
+
+// Long text is read chunk_digits digits per step: 10^chunk_digits is the largest power of ten that
+// a word holds.
+constexpr std::size_t chunk_digits = sizeof(word) == 8 ? 19 : 9;
+
+constexpr word power_of_ten(std::size_t exponent) {
+  word p = 1;
+  for (std::size_t i = 0; i < exponent; ++i)
+    p *= 10;
+  return p;
+}
+
+// The largest value that long text leaves in the small form. Read one digit at a time, a number
+// goes to the big form when a digit arrives while it reads 32768 or more, and it then ends at
+// 327680 or more.
+constexpr word largest_small_text_value = 327679;
+
+// value := value * scale + addend, words low first; the word count grows only by a non-zero final
+// carry, so the top word stays non-zero.
+void multiply_add(std::vector<word>& value, word scale, word addend) {
+  // carry is below 2^W at each step (W the word's width), so word * scale + carry is at most
+  // (2^W - 1)^2 + 2^W - 1 < 2^2W and fits in a double word.
+  word carry = addend;
+  for (word& w : value) {
+    const double_word t = static_cast<double_word>(w) * scale + carry;
+    w = static_cast<word>(t);
+    carry = static_cast<word>(t >> (8 * sizeof(word)));
+  }
+  if (carry != 0) value.push_back(carry);
+}
+
+// The value of all the decimal digits in text, other bytes skipped, in words without a zero top
+// word (none for 0): the same as multiplying by 10 and adding each digit in turn.
+std::vector<word> digits_value(const char* text, std::size_t length) {
+  std::vector<word> value;
+  // Every chunk adds at most one word, since its scale is below 2^W.
+  value.reserve(length / chunk_digits + 1);
+  word chunk = 0;
+  word scale = 1;
+  std::size_t taken = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!is_decimal_digit(text[i])) continue;
+    chunk = chunk * 10 + static_cast<word>(text[i] - '0');
+    scale *= 10;
+    if (++taken == chunk_digits) {
+      multiply_add(value, scale, chunk);
+      chunk = 0;
+      scale = 1;
+      taken = 0;
+    }
+  }
+  if (taken != 0) multiply_add(value, scale, chunk);
+  return value;
+}
+
+// Limbs up to and including the top non-zero one of words whose top word is non-zero.
+std::size_t significant_limbs(const std::vector<word>& words) {
+  constexpr std::size_t per_word = limb_words::limbs_per<word>;
+  std::size_t count = words.size() * per_word;
+  while (count > 0 && static_cast<arbitrary::limb>(
+                          words.back() >> ((count - 1) % per_word * limb_words::limb_bits)) == 0)
+    --count;
+  return count;
 }
 
 }  // namespace
@@ -29,12 +97,14 @@ arbitrary::arbitrary(const char* text) {
     small_ = static_cast<std::int32_t>(std::atol(text));
     return;
   }
-  // Every digit anywhere in long text counts; multiply_int promotes once the value reaches 32768,
-  // and neither it nor add_int ever returns a big form to the small form.
-  for (std::size_t i = 0; i < length; ++i) {
-    if (!is_decimal_digit(text[i])) continue;
-    multiply_int(10);
-    add_int(text[i] - '0');
+  // Every digit anywhere in long text counts, as if each in turn were multiplied in by 10 and
+  // added; the storage form is the one that reading gives (see largest_small_text_value).
+  const std::vector<word> value = digits_value(text, length);
+  if (value.empty() || (value.size() == 1 && value[0] <= largest_small_text_value)) {
+    small_ = value.empty() ? 0 : static_cast<std::int32_t>(value[0]);
+  } else {
+    limbs_.resize(significant_limbs(value));
+    limb_words::spread(value.data(), limbs_.data(), limbs_.size());
   }
   if (text[0] == '-') {
     // A small result is at most 327679, so negating it cannot overflow.
