@@ -87,6 +87,47 @@ std::size_t significant_limbs(const std::vector<word>& words) {
   return count;
 }
 
+// Decimal output takes nine digits per step: the remainders of dividing by 10^9 over 32-bit
+// words, whose division by that constant the compiler turns into a multiplication.
+constexpr std::uint32_t decimal_chunk = 1000000000;
+constexpr std::size_t decimal_chunk_digits = 9;
+
+// The decimal digits of a magnitude, most significant first, without leading zeros; "0" for zero.
+std::string magnitude_digits(const arbitrary::limb_vector& limbs) {
+  std::vector<std::uint32_t> words(limb_words::words_for<std::uint32_t>(limbs.size()));
+  limb_words::gather(limbs.data(), limbs.size(), words.data());
+  std::size_t size = words.size();
+  const auto drop_zero_top = [&] {
+    while (size > 0 && words[size - 1] == 0)
+      --size;
+  };
+  drop_zero_top();
+  // Least significant digit first; a chunk of 2^32 - 1 holds fewer than 10 digits.
+  std::string digits;
+  digits.reserve((size * 10 / decimal_chunk_digits + 1) * decimal_chunk_digits);
+  while (size > 0) {
+    // rem is below 10^9 at each step, so rem * 2^32 + word is below 10^9 * 2^32, fits in 64 bits,
+    // and gives a quotient word below 2^32.
+    std::uint64_t rem = 0;
+    for (std::size_t k = size; k-- > 0;) {
+      const std::uint64_t current = (rem << 32) | words[k];
+      words[k] = static_cast<std::uint32_t>(current / decimal_chunk);
+      rem = current % decimal_chunk;
+    }
+    for (std::size_t t = 0; t < decimal_chunk_digits; ++t) {
+      digits.push_back(static_cast<char>('0' + rem % 10));
+      rem /= 10;
+    }
+    drop_zero_top();
+  }
+  // The top chunk is not 0, so only its own leading zeros go.
+  while (!digits.empty() && digits.back() == '0')
+    digits.pop_back();
+  if (digits.empty()) digits.push_back('0');
+  std::reverse(digits.begin(), digits.end());
+  return digits;
+}
+
 }  // namespace
 
 arbitrary::arbitrary(const char* text) {
@@ -197,17 +238,12 @@ std::uint32_t arbitrary::low_magnitude() const noexcept {
 
 std::ostream& write_decimal(std::ostream& stream, arbitrary number) {
   if (number.is_small()) return stream << number.small_;
-  // Digits come out least significant first; divide_int keeps positive_, so the sign can be read
-  // once the copy is down to zero.
-  std::string digits;
-  do {
-    digits.push_back(static_cast<char>('0' + number.divide_int(10)));
-  } while (!number.equal_int(0));
-  std::reverse(digits.begin(), digits.end());
-  if (!number.positive_) stream << '-';
-  for (const char digit : digits)
-    stream << digit;
-  return stream;
+  std::string text = magnitude_digits(number.limbs_);
+  if (!number.positive_) text.insert(text.begin(), '-');
+  // The first character takes the stream's width and fill, as it would if every character were
+  // inserted on its own; the others then go out as they are.
+  stream << text.front();
+  return stream.write(text.data() + 1, static_cast<std::streamsize>(text.size() - 1));
 }
 
 std::ostream& operator<<(std::ostream& stream, const arbitrary& number) {
