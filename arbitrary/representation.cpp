@@ -34,6 +34,34 @@ constexpr word power_of_ten(std::size_t exponent) {
   return p;
 }
 
+// Digits read together as one group inside a chunk, when all eight bytes are digits.
+constexpr std::size_t group_digits = 8;
+
+// The eight bytes at text as one 64-bit value, the first byte lowest, on any byte order.
+std::uint64_t eight_bytes(const char* text) {
+  std::uint64_t bytes = 0;
+  for (std::size_t k = group_digits; k-- > 0;)
+    bytes = (bytes << 8) | static_cast<unsigned char>(text[k]);
+  return bytes;
+}
+
+// Whether all eight bytes are '0'..'9': adding 0x46 carries into the top bit of a byte above
+// '9', subtracting 0x30 borrows into it below '0', and neither crosses into the next byte.
+bool all_digits(std::uint64_t bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  return (((bytes + 0x46 * ones) | (bytes - 0x30 * ones)) & (0x80 * ones)) == 0;
+}
+
+// The value of eight digit bytes, the first byte the most significant digit: neighbouring digits,
+// pairs and quads are joined in turn, each within its own lane.
+word eight_digit_value(std::uint64_t bytes) {
+  std::uint64_t v = bytes - 0x3030303030303030u;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+  v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFu;
+  return static_cast<word>(v);
+}
+
 // The largest value that long text leaves in the small form. Read one digit at a time, a number
 // goes to the big form when a digit arrives while it reads 32768 or more, and it then ends at
 // 327680 or more.
@@ -60,20 +88,25 @@ std::vector<word> digits_value(const char* text, std::size_t length) {
   // Every chunk adds at most one word, since its scale is below 2^W.
   value.reserve(length / chunk_digits + 1);
   word chunk = 0;
-  word scale = 1;
   std::size_t taken = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (!is_decimal_digit(text[i])) continue;
-    chunk = chunk * 10 + static_cast<word>(text[i] - '0');
-    scale *= 10;
-    if (++taken == chunk_digits) {
-      multiply_add(value, scale, chunk);
+  std::size_t i = 0;
+  while (i < length) {
+    if (taken + group_digits <= chunk_digits && length - i >= group_digits &&
+        all_digits(eight_bytes(text + i))) {
+      chunk = chunk * power_of_ten(group_digits) + eight_digit_value(eight_bytes(text + i));
+      taken += group_digits;
+      i += group_digits;
+    } else if (is_decimal_digit(text[i++])) {
+      chunk = chunk * 10 + static_cast<word>(text[i - 1] - '0');
+      ++taken;
+    }
+    if (taken == chunk_digits) {
+      multiply_add(value, power_of_ten(chunk_digits), chunk);
       chunk = 0;
-      scale = 1;
       taken = 0;
     }
   }
-  if (taken != 0) multiply_add(value, scale, chunk);
+  if (taken != 0) multiply_add(value, power_of_ten(taken), chunk);
   return value;
 }
 
