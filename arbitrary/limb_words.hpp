@@ -7,8 +7,10 @@
 // are 32 bits wide and their products 64.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "arbitrary.hpp"
 
@@ -35,25 +37,35 @@ constexpr std::size_t words_for(std::size_t count) {
 }
 
 // words[0 .. words_for<W>(count)) := the count limbs, limbs_per<W> to a word, low limb first; the
-// limbs missing above count read as 0.
+// limbs missing above count read as 0. On a little-endian machine that is the limbs' own bytes.
 template <class W>
 void gather(const arbitrary::limb* limbs, std::size_t count, W* words) {
-  for (std::size_t k = 0; k < words_for<W>(count); ++k) {
-    W w = 0;
-    const std::size_t base = k * limbs_per<W>;
-    for (std::size_t t = limbs_per<W>; t-- > 0;) {
-      if (base + t < count) w |= static_cast<W>(limbs[base + t]) << (t * limb_bits);
+  const std::size_t size = words_for<W>(count);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (size != 0) words[size - 1] = 0;
+    std::memcpy(words, limbs, count * sizeof(arbitrary::limb));
+  } else {
+    for (std::size_t k = 0; k < size; ++k) {
+      W w = 0;
+      const std::size_t base = k * limbs_per<W>;
+      for (std::size_t t = limbs_per<W>; t-- > 0;) {
+        if (base + t < count) w |= static_cast<W>(limbs[base + t]) << (t * limb_bits);
+      }
+      words[k] = w;
     }
-    words[k] = w;
   }
 }
 
 // limbs[0 .. count) := the low count limbs of the words, which must hold at least that many.
 template <class W>
 void spread(const W* words, arbitrary::limb* limbs, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const W w = words[i / limbs_per<W>];
-    limbs[i] = static_cast<arbitrary::limb>(w >> ((i % limbs_per<W>)*limb_bits));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(limbs, words, count * sizeof(arbitrary::limb));
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const W w = words[i / limbs_per<W>];
+      limbs[i] = static_cast<arbitrary::limb>(w >> ((i % limbs_per<W>)*limb_bits));
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // Storage forms of arbitrary, the moves between them, and decimal text in both directions.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -40,8 +41,12 @@ constexpr std::size_t group_digits = 8;
 // The eight bytes at text as one 64-bit value, the first byte lowest, on any byte order.
 std::uint64_t eight_bytes(const char* text) {
   std::uint64_t bytes = 0;
-  for (std::size_t k = group_digits; k-- > 0;)
-    bytes = (bytes << 8) | static_cast<unsigned char>(text[k]);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bytes, text, sizeof bytes);
+  } else {
+    for (std::size_t k = group_digits; k-- > 0;)
+      bytes = (bytes << 8) | static_cast<unsigned char>(text[k]);
+  }
   return bytes;
 }
 
