@@ -100,10 +100,10 @@ class arbitrary {
 
   // --- Signed operators (signed_operators.cpp) ---
 
-  bool greater(const arbitrary& b) const;   // this > b
-  bool greater_int(std::int32_t n) const;   // this > n
-  bool less_int(std::int32_t n) const;      // this < n
-  bool equal_int(std::int32_t n) const;     // this == n
+  bool greater(const arbitrary& b) const;  // this > b
+  bool greater_int(std::int32_t n) const;  // this > n
+  bool less_int(std::int32_t n) const;     // this < n
+  bool equal_int(std::int32_t n) const;    // this == n
 
   // this := this op b. b keeps its value but may be promoted in place; b may be *this.
   arbitrary& add(arbitrary& b);

@@ -29,7 +29,8 @@ inline std::string form(const arbitrary& a) {
     out << "small " << a.small();
   } else {
     out << "big " << (a.positive() ? '+' : '-') << '[';
-    for (std::size_t i = 0; i < a.limbs().size(); ++i) out << (i ? ", " : "") << a.limbs()[i];
+    for (std::size_t i = 0; i < a.limbs().size(); ++i)
+      out << (i ? ", " : "") << a.limbs()[i];
     out << ']';
   }
   return out.str();
