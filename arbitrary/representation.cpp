@@ -72,6 +72,8 @@ word eight_digit_value(std::uint64_t bytes) {
 // 327680 or more.
 constexpr word largest_small_text_value = 327679;
 
+constexpr unsigned word_bits = 8 * sizeof(word);
+
 // value := value * scale + addend, words low first; the word count grows only by a non-zero final
 // carry, so the top word stays non-zero.
 void multiply_add(std::vector<word>& value, word scale, word addend) {
@@ -81,17 +83,14 @@ void multiply_add(std::vector<word>& value, word scale, word addend) {
   for (word& w : value) {
     const double_word t = static_cast<double_word>(w) * scale + carry;
     w = static_cast<word>(t);
-    carry = static_cast<word>(t >> (8 * sizeof(word)));
+    carry = static_cast<word>(t >> word_bits);
   }
   if (carry != 0) value.push_back(carry);
 }
 
-// The value of all the decimal digits in text, other bytes skipped, in words without a zero top
-// word (none for 0): the same as multiplying by 10 and adding each digit in turn.
-std::vector<word> digits_value(const char* text, std::size_t length) {
-  std::vector<word> value;
-  // Every chunk adds at most one word, since its scale is below 2^W.
-  value.reserve(length / chunk_digits + 1);
+// value := value * 10^k + (the digits of text[0, length)), k the number of those digits, by
+// Horner's rule over chunks of up to chunk_digits digits; other bytes are skipped.
+void add_digits(std::vector<word>& value, const char* text, std::size_t length) {
   word chunk = 0;
   std::size_t taken = 0;
   std::size_t i = 0;
@@ -112,6 +111,65 @@ std::vector<word> digits_value(const char* text, std::size_t length) {
     }
   }
   if (taken != 0) multiply_add(value, power_of_ten(taken), chunk);
+}
+
+// 5^five_digits is the largest power of five that a word holds.
+constexpr std::size_t five_digits = sizeof(word) == 8 ? 27 : 13;
+
+constexpr word power_of_five(std::size_t exponent) {
+  word p = 1;
+  for (std::size_t i = 0; i < exponent; ++i)
+    p *= 5;
+  return p;
+}
+
+// value := value * 2^bits; the top word stays non-zero.
+void shift_left(std::vector<word>& value, std::size_t bits) {
+  const auto bit_shift = static_cast<unsigned>(bits % word_bits);
+  if (bit_shift != 0) {
+    // carry holds the bits shifted out of the word below, fewer than bit_shift of them.
+    word carry = 0;
+    for (word& w : value) {
+      const word out = w >> (word_bits - bit_shift);
+      w = static_cast<word>(w << bit_shift) | carry;
+      carry = out;
+    }
+    if (carry != 0) value.push_back(carry);
+  }
+  value.insert(value.begin(), bits / word_bits, word{0});
+}
+
+// value := value * 10^zeros, as 5^zeros over the words and 2^zeros as a shift: a word holds
+// five_digits factors of 5 but only chunk_digits of 10, and the value multiplied is the shorter for
+// the missing factors of 2.
+void append_zeros(std::vector<word>& value, std::size_t zeros) {
+  std::size_t left = zeros;
+  for (; left >= five_digits; left -= five_digits)
+    multiply_add(value, power_of_five(five_digits), 0);
+  if (left != 0) multiply_add(value, power_of_five(left), 0);
+  shift_left(value, zeros);
+}
+
+// The value of all the decimal digits in text, other bytes skipped, in words without a zero top
+// word (none for 0): the same as multiplying by 10 and adding each digit in turn.
+std::vector<word> digits_value(const char* text, std::size_t length) {
+  // The zero digits after the last non-zero one, other bytes among them skipped, are appended as
+  // a power of ten.
+  std::size_t end = length;
+  std::size_t zeros = 0;
+  constexpr std::uint64_t eight_zeros = 0x3030303030303030u;
+  for (; end >= group_digits && eight_bytes(text + end - group_digits) == eight_zeros;
+       end -= group_digits)
+    zeros += group_digits;
+  while (end > 0 && (text[end - 1] == '0' || !is_decimal_digit(text[end - 1]))) {
+    if (text[end - 1] == '0') ++zeros;
+    --end;
+  }
+  std::vector<word> value;
+  // The value has fewer than length * log2(10) < length * 10 / 3 bits.
+  value.reserve(length * 10 / 3 / word_bits + 2);
+  add_digits(value, text, end);
+  if (!value.empty()) append_zeros(value, zeros);
   return value;
 }
 

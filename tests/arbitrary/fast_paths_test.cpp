@@ -205,6 +205,23 @@ TEST(fast_text, values_at_limb_boundaries) {
   }
 }
 
+// Trailing zeros, as the scaled values of the square-root search end in them: every count across
+// the word and chunk boundaries, with other bytes among the zeros and a sign in front.
+TEST(fast_text, trailing_zeros) {
+  for (const char* head : {"1", "2", "-5", "80", "327679", "9999999999999999999", "-", ""}) {
+    for (std::size_t zeros = 0; zeros <= 1200; zeros += zeros < 140 ? 1 : 97) {
+      std::string text = head;
+      text.append(zeros, '0');
+      if (text.size() >= 9) expect_text_read_alike(text);
+      std::string spaced = head;
+      for (std::size_t k = 0; k < zeros; ++k)
+        spaced += k % 7 == 3 ? " 0" : "0";
+      spaced += "x.";
+      if (spaced.size() >= 9) expect_text_read_alike(spaced);
+    }
+  }
+}
+
 TEST(fast_text, random_texts) {
   limb_source source(20240611);
   const std::string other_bytes = " +-.,ax\t\x80\xFF";
