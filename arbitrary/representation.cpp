@@ -183,14 +183,55 @@ std::size_t significant_limbs(const std::vector<word>& words) {
   return count;
 }
 
-// Decimal output takes nine digits per step: the remainders of dividing by 10^9 over 32-bit
-// words, whose division by that constant the compiler turns into a multiplication.
-constexpr std::uint32_t decimal_chunk = 1000000000;
-constexpr std::size_t decimal_chunk_digits = 9;
+// Decimal output takes decimal_digits digits per pass over the words: the remainder of dividing
+// them by decimal_base, the largest power of ten that a word holds.
+#if defined(__SIZEOF_INT128__)
+using decimal_word = std::uint64_t;
+constexpr std::size_t decimal_digits = 19;
+constexpr std::uint64_t decimal_base = 10000000000000000000u;
+// 10^19 has the top bit of its word set, so a double word is divided by it through its reciprocal
+// floor((2^128 - 1) / 10^19) - 2^64, with two multiplications and two corrections at most (the
+// division by an invariant integer of Moller and Granlund); the 2^64 drops out with the cast.
+constexpr auto decimal_reciprocal =
+    static_cast<std::uint64_t>(~static_cast<unsigned __int128>(0) / decimal_base);
+
+// Returns (rem * 2^64 + w) div 10^19 and leaves the remainder in rem, which is below 10^19 before
+// and after. The estimate q1 is at most one too large or one too small, and r below 2^64 tells
+// which: above q0 it is one too large, and at 10^19 or above one too small.
+std::uint64_t divide_step(std::uint64_t& rem, std::uint64_t w) {
+  const unsigned __int128 q = static_cast<unsigned __int128>(decimal_reciprocal) * rem +
+                              ((static_cast<unsigned __int128>(rem) << 64) | w);
+  auto q1 = static_cast<std::uint64_t>(q >> 64) + 1;
+  const auto q0 = static_cast<std::uint64_t>(q);
+  std::uint64_t r = w - q1 * decimal_base;
+  if (r > q0) {
+    --q1;
+    r += decimal_base;
+  }
+  if (r >= decimal_base) {
+    ++q1;
+    r -= decimal_base;
+  }
+  rem = r;
+  return q1;
+}
+#else
+using decimal_word = std::uint32_t;
+constexpr std::size_t decimal_digits = 9;
+constexpr std::uint32_t decimal_base = 1000000000;
+
+// Returns (rem * 2^32 + w) div 10^9 and leaves the remainder in rem. rem is below 10^9, so the
+// dividend is below 10^9 * 2^32, fits in 64 bits and gives a quotient below 2^32.
+std::uint32_t divide_step(std::uint32_t& rem, std::uint32_t w) {
+  const std::uint64_t current = (static_cast<std::uint64_t>(rem) << 32) | w;
+  rem = static_cast<std::uint32_t>(current % decimal_base);
+  return static_cast<std::uint32_t>(current / decimal_base);
+}
+#endif
 
 // The decimal digits of a magnitude, most significant first, without leading zeros; "0" for zero.
 std::string magnitude_digits(const arbitrary::limb_vector& limbs) {
-  std::vector<std::uint32_t> words(limb_words::words_for<std::uint32_t>(limbs.size()));
+  std::vector<decimal_word> words(limb_words::words_for<decimal_word>(limbs.size()));
   limb_words::gather(limbs.data(), limbs.size(), words.data());
   std::size_t size = words.size();
   const auto drop_zero_top = [&] {
@@ -198,19 +239,14 @@ std::string magnitude_digits(const arbitrary::limb_vector& limbs) {
       --size;
   };
   drop_zero_top();
-  // Least significant digit first; a chunk of 2^32 - 1 holds fewer than 10 digits.
+  // Least significant digit first. A word holds less than 1.1 chunks of digits.
   std::string digits;
-  digits.reserve((size * 10 / decimal_chunk_digits + 1) * decimal_chunk_digits);
+  digits.reserve((size * 11 / 10 + 1) * decimal_digits);
   while (size > 0) {
-    // rem is below 10^9 at each step, so rem * 2^32 + word is below 10^9 * 2^32, fits in 64 bits,
-    // and gives a quotient word below 2^32.
-    std::uint64_t rem = 0;
-    for (std::size_t k = size; k-- > 0;) {
-      const std::uint64_t current = (rem << 32) | words[k];
-      words[k] = static_cast<std::uint32_t>(current / decimal_chunk);
-      rem = current % decimal_chunk;
-    }
-    for (std::size_t t = 0; t < decimal_chunk_digits; ++t) {
+    decimal_word rem = 0;
+    for (std::size_t k = size; k-- > 0;)
+      words[k] = divide_step(rem, words[k]);
+    for (std::size_t t = 0; t < decimal_digits; ++t) {
       digits.push_back(static_cast<char>('0' + rem % 10));
       rem /= 10;
     }
