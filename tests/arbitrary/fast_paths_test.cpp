@@ -282,19 +282,43 @@ TEST(fast_product, random_shapes) {
 }
 
 // Equal factors, as the square-root search gives them: two numbers with the same limbs, and a
-// number times itself.
+// number times itself. A square is split into halves from 48 words up (192 limbs in 64-bit words,
+// 96 in 32-bit ones), so every length to 420 limbs meets no split, one or two, of either parity,
+// and a few long ones meet deeper splits.
 TEST(fast_product, equal_factors_and_the_target_itself) {
   limb_source source(11);
-  for (std::size_t n = 1; n <= 400; n += n < 64 ? 1 : 1 + source.pick(40)) {
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 1; n <= 420; ++n)
+    lengths.push_back(n);
+  for (const std::size_t n : {767, 768, 769, 1536, 1601})
+    lengths.push_back(n);
+  for (const std::size_t n : lengths) {
     const limb_vector x = source.limbs(n);
     expect_product_alike(x, x, n % 2 == 0);
     arbitrary a = big(x, n % 3 != 0);
     a.multiply_magnitude(a);
     EXPECT_EQ(fields(a), fields(big(column_product(x, x), n % 3 != 0))) << form(big(x));
   }
-  for (std::size_t n = 1; n <= 300; n += 1 + n / 8) {
+}
+
+// Halves that are equal, or whose difference is all 0xFFFF or all 0: the split's difference term
+// at its extremes.
+TEST(fast_product, squares_with_extreme_halves) {
+  limb_source source(13);
+  for (std::size_t n = 1; n <= 420; n += n < 180 ? 7 : 1) {
     expect_product_alike(limb_vector(n, 0xFFFFu), limb_vector(n, 0xFFFFu), true);
     expect_product_alike(limb_vector(n, 0), limb_vector(n, 0), true);
+    limb_vector top_only(n, 0);
+    top_only.back() = 1;
+    expect_product_alike(top_only, top_only, true);
+  }
+  for (std::size_t half = 4; half <= 420; half += 4) {
+    limb_vector x = source.limbs(half);
+    x.insert(x.end(), x.begin(), x.end());
+    expect_product_alike(x, x, true);
+    limb_vector y(half, 0xFFFFu);
+    y.resize(2 * half, 0);
+    expect_product_alike(y, y, false);
   }
 }
 
