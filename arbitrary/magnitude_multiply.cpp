@@ -136,6 +136,7 @@ void square_words(word* r, const word* a, std::size_t n, word* scratch) {
   std::copy(r + 2 * h, r + 2 * n, middle);
   middle[2 * high] = add_into(middle, 2 * high, r, 2 * h);
   subtract_from(middle, 2 * high + 1, difference_square, 2 * high);
+  // The sum is a^2, below B^2n, so nothing is carried out of the top.
   add_into(r + h, 2 * n - h, middle, 2 * high + 1);
 }
 

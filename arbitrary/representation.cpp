@@ -1,6 +1,8 @@
 // Storage forms of arbitrary, the moves between them, and decimal text in both directions.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -8,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "arbitrary.hpp"
 #include "limb_words.hpp"
@@ -28,6 +31,7 @@ using limb_words::word;
 // a word holds.
 constexpr std::size_t chunk_digits = sizeof(word) == 8 ? 19 : 9;
 
+// 10^exponent, for the powers that a word holds.
 constexpr word power_of_ten(std::size_t exponent) {
   word p = 1;
   for (std::size_t i = 0; i < exponent; ++i)
@@ -113,9 +117,10 @@ void add_digits(std::vector<word>& value, const char* text, std::size_t length) 
   if (taken != 0) multiply_add(value, power_of_ten(taken), chunk);
 }
 
-// 5^five_digits is the largest power of five that a word holds.
-constexpr std::size_t five_digits = sizeof(word) == 8 ? 27 : 13;
+// 5^fives_per_word is the largest power of five that a word holds.
+constexpr std::size_t fives_per_word = sizeof(word) == 8 ? 27 : 13;
 
+// 5^exponent, for the powers that a word holds.
 constexpr word power_of_five(std::size_t exponent) {
   word p = 1;
   for (std::size_t i = 0; i < exponent; ++i)
@@ -140,12 +145,12 @@ void shift_left(std::vector<word>& value, std::size_t bits) {
 }
 
 // value := value * 10^zeros, as 5^zeros over the words and 2^zeros as a shift: a word holds
-// five_digits factors of 5 but only chunk_digits of 10, and the value multiplied is the shorter for
-// the missing factors of 2.
+// fives_per_word factors of 5 but only chunk_digits of 10, and the value multiplied is the shorter
+// for the missing factors of 2.
 void append_zeros(std::vector<word>& value, std::size_t zeros) {
   std::size_t left = zeros;
-  for (; left >= five_digits; left -= five_digits)
-    multiply_add(value, power_of_five(five_digits), 0);
+  for (; left >= fives_per_word; left -= fives_per_word)
+    multiply_add(value, power_of_five(fives_per_word), 0);
   if (left != 0) multiply_add(value, power_of_five(left), 0);
   shift_left(value, zeros);
 }
@@ -196,8 +201,8 @@ constexpr auto decimal_reciprocal =
     static_cast<std::uint64_t>(~static_cast<unsigned __int128>(0) / decimal_base);
 
 // Returns (rem * 2^64 + w) div 10^19 and leaves the remainder in rem, which is below 10^19 before
-// and after. The estimate q1 is at most one too large or one too small, and r below 2^64 tells
-// which: above q0 it is one too large, and at 10^19 or above one too small.
+// and after. The first candidate q1 is the quotient or one above it, which r > q0 tells; after that
+// correction r can still reach 10^19, rarely, and one more step puts it right.
 std::uint64_t divide_step(std::uint64_t& rem, std::uint64_t w) {
   const unsigned __int128 q = static_cast<unsigned __int128>(decimal_reciprocal) * rem +
                               ((static_cast<unsigned __int128>(rem) << 64) | w);
