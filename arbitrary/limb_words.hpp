@@ -1,10 +1,10 @@
 // Machine words over the 16-bit limbs, private to the number class's sources.
 //
-// The routines whose inner loops pay per step (reading long text, the product of two magnitudes)
-// gather the limbs into the widest word whose full product the compiler forms directly, work on
-// those words, and spread the result back into limbs. The value is the same in either base; only
-// the number of steps changes. Where no 128-bit type exists (the 32-bit Windows build) the words
-// are 32 bits wide and their products 64.
+// The routines whose inner loops pay per step (reading long text, the product of two magnitudes,
+// decimal output) gather the limbs into the widest word whose full product the compiler forms
+// directly, work on those words, and spread the result back into limbs. The value is the same in
+// either base; only the number of steps changes. Where no 128-bit type exists (the 32-bit Windows
+// build) the words are 32 bits wide and their products 64.
 #pragma once
 
 #include <bit>
