@@ -17,30 +17,9 @@
 #include <system_error>
 #include <vector>
 
-namespace {
+#include "dialogue_text.hpp"
 
-// The program's texts, Big5 (code page 950) bytes. Each escape run ends its own literal so that a
-// following character cannot extend it.
-constexpr char prompt_no[] =
-    "\xBD\xD0\xBF\xE9\xA4\x4A\xA4\x40\xBE\xE3\xBC\xC6"
-    ",no = ";
-constexpr char prompt_length[] =
-    "\xBD\xD0\xBF\xE9\xA4\x4A\xA4\x70\xBC\xC6\xA6\xEC\xBC\xC6\xAA\xF8\xAB\xD7"
-    "("
-    "\xA8\xD2\xA6\x70"
-    "length=12),length = ";
-constexpr char limit_heading[] =
-    "==="
-    "\xB7\xA5\xAD\xAD"
-    "===";
-constexpr char result_heading[] =
-    "sqrt("
-    "\xBE\xE3\xBC\xC6"
-    ","
-    "\xA4\x70\xBC\xC6\xC2\x49\xA6\xEC\xBC\xC6"
-    ") "
-    "\xA1\xDD";
-constexpr char separator[] = "===============================";
+namespace {
 
 // An mpz_t that clears itself, so that every number lives for one trial as in the program.
 class number {
@@ -136,14 +115,15 @@ void decimal_pass(std::int32_t no, std::int32_t i, root_text& text, std::ostream
       number x(text.temp3);
       number x_factor(text.temp3);
       mpz_mul(x.get(), x.get(), x_factor.get());
-      out << limit_heading << std::endl;
+      out << dialogue::limit_heading << std::endl;
       write_decimal(out << "x = ", x) << std::endl;
       break;
     }
     text.last = candidate;
   }
-  out << result_heading << " sqrt(" << no << ", " << i << ") = " << text.result << std::endl;
-  out << separator << std::endl << std::endl;
+  out << dialogue::result_heading << " sqrt(" << no << ", " << i << ") = " << text.result
+      << std::endl;
+  out << dialogue::separator << std::endl << std::endl;
 }
 
 }  // namespace
@@ -151,13 +131,13 @@ void decimal_pass(std::int32_t no, std::int32_t i, root_text& text, std::ostream
 int main() {
   constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t int32_max = std::numeric_limits<std::int32_t>::max();
-  std::cout << prompt_no << std::flush;
+  std::cout << dialogue::prompt_no << std::flush;
   const std::optional<std::int32_t> no = read_whole(std::cin, 0, int32_max);
   if (!no) {
     std::cerr << "gmp_sqrt_digits: no must be a whole number from 0 to " << int32_max << '\n';
     return 1;
   }
-  std::cout << prompt_length << std::flush;
+  std::cout << dialogue::prompt_length << std::flush;
   const std::optional<std::int32_t> length = read_whole(std::cin, int32_min, int32_max);
   if (!length) {
     std::cerr << "gmp_sqrt_digits: length must be a whole number\n";

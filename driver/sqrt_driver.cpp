@@ -13,38 +13,9 @@
 #include <string>
 
 #include "arbitrary.hpp"
+#include "dialogue_text.hpp"
 
 namespace {
-
-// The Chinese texts are Big5 (code page 950) bytes, written unchanged whatever the console's code
-// page. Each escape run ends its own literal so that a following character cannot extend it.
-
-// "請輸入一整數,no = ": "enter an integer, no = ".
-constexpr char prompt_no[] =
-    "\xBD\xD0\xBF\xE9\xA4\x4A\xA4\x40\xBE\xE3\xBC\xC6"
-    ",no = ";
-// "請輸入小數位數長度(例如length=12),length = ": "enter the number of decimal places
-// (for example length=12), length = ".
-constexpr char prompt_length[] =
-    "\xBD\xD0\xBF\xE9\xA4\x4A\xA4\x70\xBC\xC6\xA6\xEC\xBC\xC6\xAA\xF8\xAB\xD7"
-    "("
-    "\xA8\xD2\xA6\x70"
-    "length=12),length = ";
-// "===極限===": "=== limit ===", the heading of a pass whose trial digit 9 still fits.
-constexpr char limit_heading[] =
-    "==="
-    "\xB7\xA5\xAD\xAD"
-    "===";
-// "sqrt(整數,小數點位數) ≡": "sqrt(integer, decimal places) ≡", naming the two arguments of the
-// sqrt term that follows it.
-constexpr char result_heading[] =
-    "sqrt("
-    "\xBE\xE3\xBC\xC6"
-    ","
-    "\xA4\x70\xBC\xC6\xC2\x49\xA6\xEC\xBC\xC6"
-    ") "
-    "\xA1\xDD";
-constexpr char separator[] = "===============================";
 
 constexpr std::int32_t int32_min = -2147483647 - 1;
 constexpr std::int32_t int32_max = 2147483647;
@@ -172,14 +143,15 @@ void decimal_pass(std::int32_t no, std::int32_t i, root_text& text, std::ostream
       arbitrary x(text.temp3.c_str());
       arbitrary x_factor(text.temp3.c_str());
       x.multiply(x_factor);
-      out << limit_heading << std::endl;
+      out << dialogue::limit_heading << std::endl;
       write_decimal(out << "x = ", x) << std::endl;
       break;
     }
     text.last = candidate;
   }
-  out << result_heading << " sqrt(" << no << ", " << i << ") = " << text.result << std::endl;
-  out << separator << std::endl << std::endl;
+  out << dialogue::result_heading << " sqrt(" << no << ", " << i << ") = " << text.result
+      << std::endl;
+  out << dialogue::separator << std::endl << std::endl;
 }
 
 }  // namespace
@@ -187,11 +159,11 @@ void decimal_pass(std::int32_t no, std::int32_t i, root_text& text, std::ostream
 int run_sqrt_digits(std::istream& in, std::ostream& out, std::ostream& err) {
   // A prompt has no end-of-line; it is flushed here so that it shows before the read blocks,
   // whether or not in is tied to out.
-  out << prompt_no << std::flush;
+  out << dialogue::prompt_no << std::flush;
   // A negative no has no real square root.
   const std::optional<std::int32_t> no = read_whole(in, err, "no", 0, int32_max);
   if (!no) return 1;
-  out << prompt_length << std::flush;
+  out << dialogue::prompt_length << std::flush;
   const std::optional<std::int32_t> length = read_whole(in, err, "length", int32_min, int32_max);
   if (!length) return 1;
 
