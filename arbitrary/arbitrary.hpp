@@ -159,6 +159,10 @@ class arbitrary {
   void divide_magnitude(const arbitrary& b, arbitrary& r);
 
  private:
+  // After a subtraction that borrowed out of the top limb, the limbs of length L hold
+  // 65536^L - d for the true difference d > 0: makes them d with the other sign.
+  void take_wrapped_difference();
+
   std::int32_t small_ = 0;
   limb_vector limbs_;
   bool positive_ = true;

@@ -40,16 +40,8 @@ void arbitrary::subtract_magnitude(const arbitrary& b) {
     limbs_[i] = static_cast<limb>(acc & limb_max);
     acc >>= 16;
   }
-  if (acc != 1) {
-    // The limbs hold 65536^L - (|b| - |this|): the complement plus one is |b| - |this|.
-    for (limb& d : limbs_)
-      d = static_cast<limb>(limb_max - d);
-    if (positive_)
-      increment(1);
-    else
-      decrement(1);
-    positive_ = !positive_;
-  }
+  // A borrow out of the top limb: |b| was the larger.
+  if (acc != 1) take_wrapped_difference();
   normalize();
 }
 
@@ -99,17 +91,21 @@ void arbitrary::subtract_limb(limb d) {
     limbs_[i] = static_cast<limb>(acc & limb_max);
     acc >>= 16;
   }
-  if (acc != 1) {
-    // d exceeded |this|: the limbs hold 65536^L - (d - |this|).
-    for (limb& x : limbs_)
-      x = static_cast<limb>(limb_max - x);
-    if (positive_)
-      increment(1);
-    else
-      decrement(1);
-    positive_ = !positive_;
-  }
+  // A borrow out of the top limb: d exceeded |this|.
+  if (acc != 1) take_wrapped_difference();
   normalize();
+}
+
+void arbitrary::take_wrapped_difference() {
+  // The complement of every limb is 65536^L - 1 - (65536^L - d) = d - 1. Under either sign one
+  // of increment and decrement adds 1 to the magnitude, giving d; then the sign turns.
+  for (limb& x : limbs_)
+    x = static_cast<limb>(limb_max - x);
+  if (positive_)
+    increment(1);
+  else
+    decrement(1);
+  positive_ = !positive_;
 }
 
 arbitrary& arbitrary::increment(std::int32_t n) {
