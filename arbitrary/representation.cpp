@@ -31,11 +31,11 @@ using limb_words::word;
 // a word holds.
 constexpr std::size_t chunk_digits = sizeof(word) == 8 ? 19 : 9;
 
-// 10^exponent, for the powers that a word holds.
-constexpr word power_of_ten(std::size_t exponent) {
+// base^exponent, for the powers that a word holds.
+constexpr word power(word base, std::size_t exponent) {
   word p = 1;
   for (std::size_t i = 0; i < exponent; ++i)
-    p *= 10;
+    p *= base;
   return p;
 }
 
@@ -101,7 +101,7 @@ void add_digits(std::vector<word>& value, const char* text, std::size_t length) 
   while (i < length) {
     if (taken + group_digits <= chunk_digits && length - i >= group_digits &&
         all_digits(eight_bytes(text + i))) {
-      chunk = chunk * power_of_ten(group_digits) + eight_digit_value(eight_bytes(text + i));
+      chunk = chunk * power(10, group_digits) + eight_digit_value(eight_bytes(text + i));
       taken += group_digits;
       i += group_digits;
     } else if (is_decimal_digit(text[i++])) {
@@ -109,24 +109,16 @@ void add_digits(std::vector<word>& value, const char* text, std::size_t length) 
       ++taken;
     }
     if (taken == chunk_digits) {
-      multiply_add(value, power_of_ten(chunk_digits), chunk);
+      multiply_add(value, power(10, chunk_digits), chunk);
       chunk = 0;
       taken = 0;
     }
   }
-  if (taken != 0) multiply_add(value, power_of_ten(taken), chunk);
+  if (taken != 0) multiply_add(value, power(10, taken), chunk);
 }
 
 // 5^fives_per_word is the largest power of five that a word holds.
 constexpr std::size_t fives_per_word = sizeof(word) == 8 ? 27 : 13;
-
-// 5^exponent, for the powers that a word holds.
-constexpr word power_of_five(std::size_t exponent) {
-  word p = 1;
-  for (std::size_t i = 0; i < exponent; ++i)
-    p *= 5;
-  return p;
-}
 
 // value := value * 2^bits; the top word stays non-zero.
 void shift_left(std::vector<word>& value, std::size_t bits) {
@@ -150,8 +142,8 @@ void shift_left(std::vector<word>& value, std::size_t bits) {
 void append_zeros(std::vector<word>& value, std::size_t zeros) {
   std::size_t left = zeros;
   for (; left >= fives_per_word; left -= fives_per_word)
-    multiply_add(value, power_of_five(fives_per_word), 0);
-  if (left != 0) multiply_add(value, power_of_five(left), 0);
+    multiply_add(value, power(5, fives_per_word), 0);
+  if (left != 0) multiply_add(value, power(5, left), 0);
   shift_left(value, zeros);
 }
 

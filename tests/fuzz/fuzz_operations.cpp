@@ -359,9 +359,6 @@ void check_magnitude_routines(const arbitrary& a, const arbitrary& b, std::uint3
   const std::string ad = operands(a) + ", n = " + std::to_string(d);
   const std::string al = operands(a) + ", d = " + std::to_string(l);
   arbitrary t = a;
-
-  t = a;
-
   t.add_u32(d);
   expect_value("add_u32, " + ad, t, sign * (m + u));
   t = a;
