@@ -154,8 +154,8 @@ class arbitrary {
   // Throws std::domain_error for 0.
   std::uint32_t divide_u32(std::uint32_t n);
   // Long division with its trace: this := |this| / |b| under this's sign, r := |this| mod |b|
-  // under this's sign, both normalized. Requires |this| >= |b| >= 65536, b normalized, r another
-  // number.
+  // under this's sign, both normalized. b's magnitude is read in either form, zero top limbs
+  // skipped; r is another number. Throws std::domain_error when b is 0.
   void divide_magnitude(const arbitrary& b, arbitrary& r);
 
  private:

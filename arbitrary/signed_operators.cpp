@@ -269,15 +269,9 @@ arbitrary& arbitrary::divide_remainder(const arbitrary& b, arbitrary& r) {
     if (significant_limbs(b) <= 1) {
       const limb remainder = divide_limb(static_cast<limb>(b.low_magnitude()));
       r.assign_int(dividend_negative ? -static_cast<std::int32_t>(remainder) : remainder);
-    } else if (!b.is_small() && b.limbs_.back() != 0) {
-      divide_magnitude(b, r);
     } else {
-      arbitrary divisor(b);
-      if (divisor.is_small())
-        divisor.set_big_u32(magnitude_u32(divisor.small_));
-      else
-        divisor.normalize();
-      divide_magnitude(divisor, r);
+      // Long division reads a small divisor's magnitude and skips zero top limbs itself.
+      divide_magnitude(b, r);
     }
     if (divisor_negative) negate();
     return *this;
