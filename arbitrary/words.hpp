@@ -1,0 +1,206 @@
+// The word layer: machine words over the 16-bit limbs, and the carry loops on word sequences that
+// the magnitude core's fast routines are built from.
+//
+// A magnitude of 16-bit limbs is gathered into the widest word whose full product the compiler
+// forms directly, worked on as words, and spread back into limbs; the value is the same in either
+// base. Where no 128-bit type exists (the 32-bit Windows build) words are 32 bits and their
+// products 64. Sequences are least significant word first, given as a pointer and a count, as in
+// the routines' contracts: "r[0, n) := a[0, n) + b[0, n)" names the words written and read.
+// Unless a contract says otherwise, an output may be the same sequence as an input of the same
+// start (in place) but must not overlap it otherwise.
+#pragma once
+
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace words {
+
+static_assert(std::endian::native == std::endian::little,
+              "limbs and words share their bytes on little-endian machines only");
+
+using limb = std::uint16_t;
+constexpr unsigned limb_bits = 16;
+
+#if defined(__SIZEOF_INT128__)
+using word = std::uint64_t;
+using double_word = unsigned __int128;
+#else
+using word = std::uint32_t;
+using double_word = std::uint64_t;
+#endif
+
+constexpr unsigned word_bits = 8 * sizeof(word);
+constexpr std::size_t limbs_per_word = sizeof(word) / sizeof(limb);
+
+// Words that hold count limbs.
+constexpr std::size_t words_for(std::size_t count) {
+  return (count + limbs_per_word - 1) / limbs_per_word;
+}
+
+// w[0, words_for(count)) := the count limbs, low limb first; limbs missing above count read as 0.
+inline void gather(const limb* limbs, std::size_t count, word* w) {
+  const std::size_t size = words_for(count);
+  if (size != 0) w[size - 1] = 0;
+  if (count != 0) std::memcpy(w, limbs, count * sizeof(limb));
+}
+
+// limbs[0, count) := the low count limbs of w, which must hold at least that many.
+inline void spread(const word* w, limb* limbs, std::size_t count) {
+  if (count != 0) std::memcpy(limbs, w, count * sizeof(limb));
+}
+
+// Count of a[0, n) without its zero top words.
+inline std::size_t significant(const word* a, std::size_t n) {
+  while (n > 0 && a[n - 1] == 0)
+    --n;
+  return n;
+}
+
+// Sign of a[0, n) - b[0, n): -1, 0 or 1.
+inline int compare(const word* a, const word* b, std::size_t n) {
+  for (std::size_t i = n; i-- > 0;) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+// Sign of a[0, na) - b[0, nb), the shorter read with zero top words.
+inline int compare(const word* a, std::size_t na, const word* b, std::size_t nb) {
+  na = significant(a, na);
+  nb = significant(b, nb);
+  if (na != nb) return na < nb ? -1 : 1;
+  return compare(a, b, na);
+}
+
+// r[0, n) := a[0, n) + b[0, n); returns the carry out of the top word (0 or 1).
+inline word add_n(word* r, const word* a, const word* b, std::size_t n) {
+  // carry is 0 or 1 between steps: a word plus a word plus 1 is below 2^(W + 1).
+  word carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const word s = a[i] + carry;
+    const word c1 = s < carry;
+    r[i] = s + b[i];
+    carry = c1 | (r[i] < s);
+  }
+  return carry;
+}
+
+// r[0, n) := a[0, n) + c; returns the carry out of the top word (0 or 1).
+inline word add_1(word* r, const word* a, std::size_t n, word c) {
+  std::size_t i = 0;
+  for (; i < n && c != 0; ++i) {
+    r[i] = a[i] + c;
+    c = r[i] < c;
+  }
+  if (r != a) std::memmove(r + i, a + i, (n - i) * sizeof(word));
+  return c;
+}
+
+// r[0, na) := a[0, na) + b[0, nb); requires na >= nb; returns the carry out of the top word.
+inline word add(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+  assert(na >= nb);
+  const word carry = add_n(r, a, b, nb);
+  return add_1(r + nb, a + nb, na - nb, carry);
+}
+
+// r[0, n) := a[0, n) - b[0, n) mod 2^(nW); returns the borrow out of the top word (0 or 1).
+inline word sub_n(word* r, const word* a, const word* b, std::size_t n) {
+  // borrow is 0 or 1 between steps: a word less a word less 1 wraps at most once.
+  word borrow = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const word x = a[i];
+    const word d = x - b[i];
+    const word b1 = d > x;
+    r[i] = d - borrow;
+    borrow = b1 | (r[i] > d);
+  }
+  return borrow;
+}
+
+// r[0, n) := a[0, n) - c mod 2^(nW); returns the borrow out of the top word (0 or 1).
+inline word sub_1(word* r, const word* a, std::size_t n, word c) {
+  std::size_t i = 0;
+  for (; i < n && c != 0; ++i) {
+    const word x = a[i];
+    r[i] = x - c;
+    c = r[i] > x;
+  }
+  if (r != a) std::memmove(r + i, a + i, (n - i) * sizeof(word));
+  return c;
+}
+
+// r[0, na) := a[0, na) - b[0, nb); requires na >= nb; returns the borrow (0 when a >= b).
+inline word sub(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+  assert(na >= nb);
+  const word borrow = sub_n(r, a, b, nb);
+  return sub_1(r + nb, a + nb, na - nb, borrow);
+}
+
+// r[0, n) := a[0, n) * m; returns the top word of the product.
+inline word mul_1(word* r, const word* a, std::size_t n, word m) {
+  // carry < 2^W at each step, so a * m + carry <= (2^W - 1)^2 + 2^W - 1 < 2^2W.
+  word carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double_word t = static_cast<double_word>(a[i]) * m + carry;
+    r[i] = static_cast<word>(t);
+    carry = static_cast<word>(t >> word_bits);
+  }
+  return carry;
+}
+
+// r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap.
+inline word addmul_1(word* r, const word* a, std::size_t n, word m) {
+  // carry < 2^W at each step, so r + a * m + carry <= (2^W - 1)^2 + 2 * (2^W - 1) = 2^2W - 1.
+  word carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double_word t = static_cast<double_word>(a[i]) * m + r[i] + carry;
+    r[i] = static_cast<word>(t);
+    carry = static_cast<word>(t >> word_bits);
+  }
+  return carry;
+}
+
+// r[0, n) -= a[0, n) * m mod 2^(nW); returns what is borrowed out of the top word. r and a do not
+// overlap.
+inline word submul_1(word* r, const word* a, std::size_t n, word m) {
+  // carry < 2^W at each step: a * m + carry <= 2^2W - 2^W, so its high word is at most 2^W - 1,
+  // and when it is that the low word is 0 and nothing more is borrowed.
+  word carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double_word t = static_cast<double_word>(a[i]) * m + carry;
+    const word low = static_cast<word>(t);
+    const word x = r[i];
+    r[i] = x - low;
+    carry = static_cast<word>(t >> word_bits) + (r[i] > x);
+  }
+  return carry;
+}
+
+// r[0, n) := a[0, n) << s; requires 0 < s < W; returns the bits shifted out of the top word.
+// r may be a, or start above it.
+inline word lshift(word* r, const word* a, std::size_t n, unsigned s) {
+  assert(s > 0 && s < word_bits);
+  if (n == 0) return 0;
+  const word out = a[n - 1] >> (word_bits - s);
+  for (std::size_t i = n - 1; i > 0; --i)
+    r[i] = (a[i] << s) | (a[i - 1] >> (word_bits - s));
+  r[0] = a[0] << s;
+  return out;
+}
+
+// r[0, n) := a[0, n) >> s; requires 0 < s < W; returns the bits shifted out of the bottom word,
+// in its top s bits. r may be a, or start below it.
+inline word rshift(word* r, const word* a, std::size_t n, unsigned s) {
+  assert(s > 0 && s < word_bits);
+  if (n == 0) return 0;
+  const word out = a[0] << (word_bits - s);
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    r[i] = (a[i] >> s) | (a[i + 1] << (word_bits - s));
+  r[n - 1] = a[n - 1] >> s;
+  return out;
+}
+
+}  // namespace words
