@@ -1,6 +1,7 @@
-// Products of word sequences (see words.hpp for the conventions). The entry points choose the
-// algorithm by size; the schoolbook routines stay beside them as the reference they are tested
-// against.
+// Products of word sequences (see words.hpp for the conventions). multiply and square choose the
+// algorithm by size (thresholds.hpp); the named algorithms below are their building blocks, each
+// callable on its own so that tests reach it at any size. The schoolbook routines stay beside
+// them as the reference they are tested against.
 #pragma once
 
 #include <cstddef>
@@ -18,5 +19,25 @@ void square(word* r, const word* a, std::size_t n);
 void multiply_basecase(word* r, const word* a, std::size_t na, const word* b, std::size_t nb);
 // The schoolbook square, each cross product once and doubled; same contract as square.
 void square_basecase(word* r, const word* a, std::size_t n);
+
+// r[0, 2n) := a[0, n) * b[0, n) by one split into halves, the three half products taken by the
+// size-chosen algorithm; requires n >= 2; r overlaps neither a nor b.
+void multiply_karatsuba(word* r, const word* a, const word* b, std::size_t n);
+// r[0, 2n) := a[0, n)^2 the same way; requires n >= 2.
+void square_karatsuba(word* r, const word* a, std::size_t n);
+
+// r[0, 2n) := a[0, n) * b[0, n) by one split into thirds, the five products taken by the
+// size-chosen algorithm; requires n >= 5; r overlaps neither a nor b.
+void multiply_toom3(word* r, const word* a, const word* b, std::size_t n);
+// r[0, 2n) := a[0, n)^2 the same way; requires n >= 5.
+void square_toom3(word* r, const word* a, std::size_t n);
+
+// The longest product, na + nb words, that multiply_ntt and square_ntt form.
+std::size_t ntt_max_words();
+// r[0, na + nb) := a[0, na) * b[0, nb) by a number-theoretic transform; requires na >= 1,
+// nb >= 1, na + nb <= ntt_max_words(); r overlaps neither a nor b.
+void multiply_ntt(word* r, const word* a, std::size_t na, const word* b, std::size_t nb);
+// r[0, 2n) := a[0, n)^2 by the transform; requires n >= 1, 2n <= ntt_max_words().
+void square_ntt(word* r, const word* a, std::size_t n);
 
 }  // namespace words

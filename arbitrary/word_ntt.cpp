@@ -1,0 +1,271 @@
+// Products by a number-theoretic transform over three primes.
+//
+// Each factor is read as a polynomial in X = B = 2^W with one word per coefficient. The
+// coefficients of the product polynomial, sums of at most min(na, nb) products of two words, lie
+// below min(na, nb) * B^2, which is less than the product of three primes of W - 2 bits each
+// for every length the transforms reach; so the cyclic convolution of length N >= na + nb is
+// computed modulo each prime, recombined by the Chinese remainder theorem (Garner's form), and
+// the coefficients carried into words. Each prime is c * 2^e + 1, so that roots of unity of
+// order up to 2^e exist. Residues are multiplied in Montgomery form with R = B, in the word
+// types themselves: 62-bit primes on the 64-bit build, 30-bit primes on the 32-bit build.
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <vector>
+
+#include "word_multiply.hpp"
+
+namespace words {
+
+namespace {
+
+// Arithmetic modulo an odd prime p with 2^(W-3) < p < 2^(W-2). Sums of two residues stay below
+// B, and a word below 2p reduces by one subtraction.
+class prime_field {
+ public:
+  // p = c * 2^order_log + 1; base^((p - 1) / 2^order_log) has order 2^order_log.
+  constexpr prime_field(word p, unsigned order_log, word base)
+      : p_(p), order_log_(order_log), base_(base) {
+    // Newton's iteration doubles the correct low bits of the inverse; p * p = 1 mod 8 starts it
+    // with three.
+    word inverse = p;
+    for (int i = 0; i < 5; ++i)
+      inverse *= 2 - p * inverse;
+    inverse_ = inverse;
+    r_ = static_cast<word>((static_cast<double_word>(1) << word_bits) % p);
+    r2_ = static_cast<word>(static_cast<double_word>(r_) * r_ % p);
+  }
+
+  word p() const { return p_; }
+  unsigned order_log() const { return order_log_; }
+
+  // x * y / B mod p, in [0, p); requires x * y < p * B. With m = (x y mod B) / p mod B, m p has
+  // the low word of x y, so (x y - m p) / B is the difference of the high words, in (-p, p).
+  word multiply(word x, word y) const {
+    const double_word t = static_cast<double_word>(x) * y;
+    const word m = static_cast<word>(t) * inverse_;
+    const word high = static_cast<word>(t >> word_bits);
+    const word mp_high = static_cast<word>((static_cast<double_word>(m) * p_) >> word_bits);
+    const word d = high - mp_high;
+    return high < mp_high ? d + p_ : d;
+  }
+  word add(word x, word y) const {
+    const word s = x + y;
+    return s >= p_ ? s - p_ : s;
+  }
+  word subtract(word x, word y) const { return x >= y ? x - y : x - y + p_; }
+  // x mod p for x < 2p.
+  word reduce_once(word x) const { return x >= p_ ? x - p_ : x; }
+
+  // x * B mod p for x < B: the Montgomery form of x.
+  word to_montgomery(word x) const { return multiply(x, r2_); }
+  // x mod p for any word x.
+  word reduce(word x) const { return multiply(x, r_); }
+  // The Montgomery form of x^e, x given in Montgomery form.
+  word power(word x, word e) const {
+    word result = to_montgomery(1);
+    for (; e != 0; e >>= 1) {
+      if (e & 1) result = multiply(result, x);
+      x = multiply(x, x);
+    }
+    return result;
+  }
+  // The Montgomery form of a root of unity of order 2^log, log <= order_log.
+  word root(unsigned log) const {
+    assert(log <= order_log_);
+    return power(to_montgomery(base_), (p_ - 1) >> log);
+  }
+  // The Montgomery form of x^-1 mod p, x given in Montgomery form.
+  word inverse(word x) const { return power(x, p_ - 2); }
+
+ private:
+  word p_;
+  unsigned order_log_;
+  word base_;
+  word inverse_ = 0;  // p * inverse_ = 1 mod B
+  word r_ = 0;        // B mod p
+  word r2_ = 0;       // B^2 mod p
+};
+
+#if defined(__SIZEOF_INT128__)
+const std::array<prime_field, 3> primes = {prime_field(16291 * (word{1} << 48) + 1, 48, 3),
+                                           prime_field(16131 * (word{1} << 48) + 1, 48, 5),
+                                           prime_field(16021 * (word{1} << 48) + 1, 48, 3)};
+// Transforms up to 2^40 points: far beyond any memory, and min(na, nb) < 2^40 keeps the
+// coefficients below 2^168, under the primes' product of more than 2^183.
+constexpr unsigned longest_log = 40;
+#else
+const std::array<prime_field, 3> primes = {prime_field(45 * (word{1} << 24) + 1, 24, 11),
+                                           prime_field(119 * (word{1} << 23) + 1, 23, 3),
+                                           prime_field(107 * (word{1} << 23) + 1, 23, 3)};
+// Transforms up to 2^23 points, the shortest order of the three; min(na, nb) <= 2^22 keeps the
+// coefficients below 2^86, under the primes' product of more than 2^88.
+constexpr unsigned longest_log = 23;
+#endif
+
+// table[len + j] := w^j for j < len, w of order 2 len, for each len = 1, 2, 4, ... < n, in
+// Montgomery form; w is the root or, when inverse, its inverse.
+std::vector<word> root_table(const prime_field& f, unsigned log, bool inverse) {
+  const std::size_t n = std::size_t{1} << log;
+  std::vector<word> table(std::max<std::size_t>(n, 2));
+  for (unsigned level = 1; level <= log; ++level) {
+    const std::size_t len = std::size_t{1} << (level - 1);
+    word w = f.root(level);
+    if (inverse) w = f.inverse(w);
+    word power = f.to_montgomery(1);
+    for (std::size_t j = 0; j < len; ++j) {
+      table[len + j] = power;
+      power = f.multiply(power, w);
+    }
+  }
+  return table;
+}
+
+// x[0, n) := its transform, in bit-reversed order (decimation in frequency).
+void forward(const prime_field& f, word* x, std::size_t n, const word* roots) {
+  for (std::size_t len = n / 2; len >= 1; len /= 2) {
+    const word* const w = roots + len;
+    for (std::size_t start = 0; start < n; start += 2 * len) {
+      word* const lo = x + start;
+      word* const hi = lo + len;
+      for (std::size_t j = 0; j < len; ++j) {
+        const word u = lo[j];
+        const word v = hi[j];
+        lo[j] = f.add(u, v);
+        hi[j] = f.multiply(f.subtract(u, v), w[j]);
+      }
+    }
+  }
+}
+
+// x[0, n) := n times the inverse transform of x given in bit-reversed order, in natural order
+// (decimation in time).
+void backward(const prime_field& f, word* x, std::size_t n, const word* inverse_roots) {
+  for (std::size_t len = 1; len < n; len *= 2) {
+    const word* const w = inverse_roots + len;
+    for (std::size_t start = 0; start < n; start += 2 * len) {
+      word* const lo = x + start;
+      word* const hi = lo + len;
+      for (std::size_t j = 0; j < len; ++j) {
+        const word u = lo[j];
+        const word v = f.multiply(hi[j], w[j]);
+        lo[j] = f.add(u, v);
+        hi[j] = f.subtract(u, v);
+      }
+    }
+  }
+}
+
+// x[0, n) := a[0, na) mod p, zero above na.
+void load(const prime_field& f, word* x, std::size_t n, const word* a, std::size_t na) {
+  for (std::size_t i = 0; i < na; ++i)
+    x[i] = f.reduce(a[i]);
+  std::fill(x + na, x + n, word{0});
+}
+
+// c[i][0, n) := the cyclic convolution of a and b (of a with itself when b is null) modulo
+// primes[i], for each prime.
+void convolve(std::array<std::vector<word>, 3>& c, unsigned log, const word* a, std::size_t na,
+              const word* b, std::size_t nb) {
+  const std::size_t n = std::size_t{1} << log;
+  std::vector<word> other(b != nullptr ? n : 0);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const prime_field& f = primes[i];
+    const std::vector<word> roots = root_table(f, log, false);
+    const std::vector<word> inverse_roots = root_table(f, log, true);
+    c[i].resize(n);
+    word* const x = c[i].data();
+    load(f, x, n, a, na);
+    forward(f, x, n, roots.data());
+    // The pointwise product x y / B, times B^2 / n in Montgomery form, is x y / n: the inverse
+    // transform's factor n cancels.
+    const word scale = f.multiply(f.inverse(f.to_montgomery(static_cast<word>(n % f.p()))),
+                                  f.to_montgomery(f.to_montgomery(1)));
+    if (b != nullptr) {
+      word* const y = other.data();
+      load(f, y, n, b, nb);
+      forward(f, y, n, roots.data());
+      for (std::size_t j = 0; j < n; ++j)
+        x[j] = f.multiply(f.multiply(x[j], y[j]), scale);
+    } else {
+      for (std::size_t j = 0; j < n; ++j)
+        x[j] = f.multiply(f.multiply(x[j], x[j]), scale);
+    }
+    backward(f, x, n, inverse_roots.data());
+  }
+}
+
+// r[0, size) := sum of c_j B^j from the residues of each c_j modulo the three primes.
+void recombine(word* r, std::size_t size, const std::array<std::vector<word>, 3>& c) {
+  const prime_field& f0 = primes[0];
+  const prime_field& f1 = primes[1];
+  const prime_field& f2 = primes[2];
+  const word p0 = f0.p();
+  const word p1 = f1.p();
+  // Garner: c = x0 + p0 t1 + p0 p1 t2 with t1 = (x1 - x0) / p0 mod p1 and
+  // t2 = (x2 - x0 - p0 t1) / (p0 p1) mod p2, the constants in Montgomery form. Every residue of
+  // one prime is below twice each other prime, so it reduces by one subtraction.
+  const word p0_mod_p1 = f1.reduce_once(p0);
+  const word p0_mod_p2 = f2.to_montgomery(f2.reduce_once(p0));
+  const word p1_mod_p2 = f2.to_montgomery(f2.reduce_once(p1));
+  const word inverse_p0_mod_p1 = f1.inverse(f1.to_montgomery(p0_mod_p1));
+  const word inverse_p0p1_mod_p2 = f2.inverse(f2.multiply(p0_mod_p2, p1_mod_p2));
+  const double_word p0p1 = static_cast<double_word>(p0) * p1;
+  const word p0p1_low = static_cast<word>(p0p1);
+  const word p0p1_high = static_cast<word>(p0p1 >> word_bits);
+  // Invariant: carry holds the part of the sum so far above r[0, j); it stays below B^3.
+  word carry[3] = {0, 0, 0};
+  for (std::size_t j = 0; j < size; ++j) {
+    const word x0 = c[0][j];
+    const word t1 = f1.multiply(f1.subtract(c[1][j], f1.reduce_once(x0)), inverse_p0_mod_p1);
+    const word x01_mod_p2 = f2.add(f2.reduce_once(x0), f2.multiply(f2.reduce_once(t1), p0_mod_p2));
+    const word t2 = f2.multiply(f2.subtract(c[2][j], x01_mod_p2), inverse_p0p1_mod_p2);
+    // value := x0 + p0 t1 + p0 p1 t2 < p0 p1 p2 < B^3.
+    const double_word x01 = static_cast<double_word>(p0) * t1 + x0;
+    const double_word low = static_cast<double_word>(p0p1_low) * t2 + static_cast<word>(x01);
+    const double_word high = static_cast<double_word>(p0p1_high) * t2 +
+                             static_cast<word>(x01 >> word_bits) +
+                             static_cast<word>(low >> word_bits);
+    const word value[3] = {static_cast<word>(low), static_cast<word>(high),
+                           static_cast<word>(high >> word_bits)};
+    word sum[3];
+    const word out = add_n(sum, value, carry, 3);
+    r[j] = sum[0];
+    carry[0] = sum[1];
+    carry[1] = sum[2];
+    carry[2] = out;
+  }
+  assert(carry[0] == 0 && carry[1] == 0 && carry[2] == 0);
+}
+
+// The log of the shortest transform that holds size coefficients.
+unsigned transform_log(std::size_t size) {
+  unsigned log = 1;
+  while ((std::size_t{1} << log) < size)
+    ++log;
+  return log;
+}
+
+}  // namespace
+
+std::size_t ntt_max_words() {
+  return std::size_t{1} << longest_log;
+}
+
+void multiply_ntt(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1 && na + nb <= ntt_max_words());
+  std::array<std::vector<word>, 3> c;
+  const unsigned log = transform_log(na + nb);
+  convolve(c, log, a, na, b, nb);
+  recombine(r, na + nb, c);
+}
+
+void square_ntt(word* r, const word* a, std::size_t n) {
+  assert(n >= 1 && 2 * n <= ntt_max_words());
+  std::array<std::vector<word>, 3> c;
+  const unsigned log = transform_log(2 * n);
+  convolve(c, log, a, n, nullptr, 0);
+  recombine(r, 2 * n, c);
+}
+
+}  // namespace words

@@ -1,0 +1,239 @@
+// The word-level products against the schoolbook rule: each algorithm called on its own at sizes
+// around its splitting points and the thresholds below it, then through multiply and square at
+// sizes around every threshold, balanced and not. Operands carry runs of zero and all-ones words
+// at the splitting points, where a dropped carry or borrow shows. Products of all-ones factors
+// have a closed form and check the transform's coefficient bound at lengths the schoolbook rule
+// would take too long for; where GMP is linked it checks a few products of tens of thousands of
+// words as well.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "thresholds.hpp"
+#include "word_multiply.hpp"
+
+#if defined(WORD_MULTIPLY_TEST_WITH_GMP)
+#include <gmp.h>
+#endif
+
+namespace {
+
+using words::word;
+using sequence = std::vector<word>;
+
+constexpr word all_ones = ~word{0};
+
+// n random words with runs of zero or all-ones words planted across the given places, and the
+// top word non-zero.
+sequence operand(std::size_t n, std::mt19937_64& random, const std::vector<std::size_t>& places) {
+  sequence a(n);
+  for (auto& w : a)
+    w = static_cast<word>(random());
+  for (std::size_t place : places) {
+    const std::size_t length = 1 + random() % 6;
+    const word fill = random() % 2 == 0 ? word{0} : all_ones;
+    const std::size_t from = place > length / 2 ? place - length / 2 : 0;
+    for (std::size_t i = from; i < std::min(n, from + length); ++i)
+      a[i] = fill;
+  }
+  if (a.back() == 0) a.back() = 1;
+  return a;
+}
+
+// The places where the algorithms split an n-word factor: halves, thirds, and pieces of m words.
+std::vector<std::size_t> splitting_points(std::size_t n, std::size_t m) {
+  const std::size_t k = (n + 2) / 3;
+  return {0, n / 2, n - n / 2, k, 2 * k, m, 2 * m, n - 1};
+}
+
+sequence basecase_product(const sequence& a, const sequence& b) {
+  sequence r(a.size() + b.size());
+  words::multiply_basecase(r.data(), a.data(), a.size(), b.data(), b.size());
+  return r;
+}
+
+// Whether got equals expected; a failure names the first word at which they differ.
+testing::AssertionResult same(const sequence& got, const sequence& expected) {
+  if (got.size() != expected.size())
+    return testing::AssertionFailure() << "sizes " << got.size() << " and " << expected.size();
+  const auto mismatch = std::mismatch(got.begin(), got.end(), expected.begin());
+  if (mismatch.first == got.end()) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "first difference at word " << (mismatch.first - got.begin()) << " of " << got.size();
+}
+
+// A product routine on balanced factors, and whether it squares.
+struct balanced_algorithm {
+  const char* name;
+  void (*multiply)(word*, const word*, const word*, std::size_t);
+  void (*square)(word*, const word*, std::size_t);
+  std::size_t smallest;
+};
+
+void ntt_balanced(word* r, const word* a, const word* b, std::size_t n) {
+  words::multiply_ntt(r, a, n, b, n);
+}
+
+const balanced_algorithm algorithms[] = {
+    {"karatsuba", words::multiply_karatsuba, words::square_karatsuba, 2},
+    {"toom3", words::multiply_toom3, words::square_toom3, 5},
+    {"ntt", ntt_balanced, words::square_ntt, 1},
+};
+
+// Sizes around the splitting points of the algorithms and the thresholds under them: each
+// threshold, one either side, twice and three times it with one either side.
+std::vector<std::size_t> sizes_around_thresholds() {
+  std::vector<std::size_t> sizes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 16, 17};
+  for (std::size_t t : {words::multiply_karatsuba_words, words::square_karatsuba_words,
+                        words::multiply_toom3_words, words::square_toom3_words}) {
+    for (std::size_t f : {1, 2, 3}) {
+      sizes.insert(sizes.end(), {f * t - 1, f * t, f * t + 1});
+    }
+  }
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  return sizes;
+}
+
+TEST(WordMultiply, EachAlgorithmMatchesTheSchoolbookRule) {
+  std::mt19937_64 random(1);
+  for (const balanced_algorithm& algorithm : algorithms) {
+    for (std::size_t n : sizes_around_thresholds()) {
+      if (n < algorithm.smallest) continue;
+      const sequence a = operand(n, random, splitting_points(n, n));
+      const sequence b = operand(n, random, splitting_points(n, n));
+      const sequence expected = basecase_product(a, b);
+      sequence r(2 * n);
+      algorithm.multiply(r.data(), a.data(), b.data(), n);
+      EXPECT_TRUE(same(r, expected)) << algorithm.name << " multiply, n = " << n;
+      const sequence expected_square = basecase_product(a, a);
+      algorithm.square(r.data(), a.data(), n);
+      EXPECT_TRUE(same(r, expected_square)) << algorithm.name << " square, n = " << n;
+    }
+  }
+}
+
+// Factors whose every word is all ones make each step's sums and carries as large as they get.
+TEST(WordMultiply, AllOnesFactorsMatchTheSchoolbookRule) {
+  for (const balanced_algorithm& algorithm : algorithms) {
+    for (std::size_t n : {std::size_t{5}, std::size_t{64}, words::multiply_toom3_words + 1,
+                          3 * words::multiply_toom3_words + 2}) {
+      const sequence a(n, all_ones);
+      const sequence expected = basecase_product(a, a);
+      sequence r(2 * n);
+      algorithm.multiply(r.data(), a.data(), a.data(), n);
+      EXPECT_TRUE(same(r, expected)) << algorithm.name << " multiply, n = " << n;
+      algorithm.square(r.data(), a.data(), n);
+      EXPECT_TRUE(same(r, expected)) << algorithm.name << " square, n = " << n;
+    }
+  }
+}
+
+TEST(WordMultiply, TransformOfUnbalancedFactorsMatchesTheSchoolbookRule) {
+  std::mt19937_64 random(2);
+  // Lengths whose sum falls on a power of two, just above one, and far apart.
+  const std::size_t shapes[][2] = {{1, 1},   {2, 1},    {3, 1},     {5, 3},    {31, 1},
+                                   {32, 32}, {33, 31},  {100, 7},   {255, 1},  {256, 1},
+                                   {600, 2}, {1023, 1}, {700, 324}, {513, 511}};
+  for (const auto& [na, nb] : shapes) {
+    const sequence a = operand(na, random, splitting_points(na, nb));
+    const sequence b = operand(nb, random, {0, nb - 1});
+    sequence r(na + nb);
+    words::multiply_ntt(r.data(), a.data(), na, b.data(), nb);
+    EXPECT_TRUE(same(r, basecase_product(a, b))) << "na = " << na << ", nb = " << nb;
+  }
+}
+
+TEST(WordMultiply, MultiplyAndSquareMatchTheSchoolbookRuleAroundEveryThreshold) {
+  std::mt19937_64 random(3);
+  std::vector<std::size_t> sizes = sizes_around_thresholds();
+  for (std::size_t t : {words::multiply_ntt_words, words::square_ntt_words})
+    sizes.insert(sizes.end(), {t - 1, t, t + 1});
+  for (std::size_t n : sizes) {
+    const sequence a = operand(n, random, splitting_points(n, n));
+    const sequence b = operand(n, random, splitting_points(n, n));
+    sequence r(2 * n);
+    words::multiply(r.data(), a.data(), n, b.data(), n);
+    EXPECT_TRUE(same(r, basecase_product(a, b))) << "multiply, n = " << n;
+    words::square(r.data(), a.data(), n);
+    EXPECT_TRUE(same(r, basecase_product(a, a))) << "square, n = " << n;
+  }
+}
+
+// Unbalanced shapes: a longer factor cut into pieces of the shorter one's length, with a last
+// shorter piece or none, at shorter lengths around the thresholds.
+TEST(WordMultiply, UnbalancedProductsMatchTheSchoolbookRule) {
+  std::mt19937_64 random(4);
+  for (std::size_t nb : {words::multiply_karatsuba_words - 1, words::multiply_karatsuba_words,
+                         words::multiply_toom3_words + 1, words::multiply_ntt_words}) {
+    for (std::size_t na : {nb + 1, 2 * nb - 1, 2 * nb, 3 * nb + 1}) {
+      const sequence a = operand(na, random, splitting_points(na, nb));
+      const sequence b = operand(nb, random, splitting_points(nb, nb));
+      const sequence expected = basecase_product(a, b);
+      sequence r(na + nb);
+      words::multiply(r.data(), a.data(), na, b.data(), nb);
+      EXPECT_TRUE(same(r, expected)) << "na = " << na << ", nb = " << nb;
+      words::multiply(r.data(), b.data(), nb, a.data(), na);
+      EXPECT_TRUE(same(r, expected)) << "swapped, na = " << na << ", nb = " << nb;
+    }
+  }
+}
+
+// (B^na - 1)(B^nb - 1) = B^(na + nb) - B^na - B^nb + 1; for na >= nb that is the word 1, zero
+// words up to word nb, and all-ones words above, less one at word na. All-ones factors make the
+// transform's coefficients as large as they get, at lengths too long for the schoolbook rule.
+TEST(WordMultiply, LongAllOnesProductsHaveTheirClosedForm) {
+  const std::size_t shapes[][2] = {{20000, 20000}, {30001, 9999}};
+  for (const auto& [na, nb] : shapes) {
+    sequence expected(na + nb, 0);
+    expected[0] = 1;
+    for (std::size_t i = nb; i < na + nb; ++i)
+      expected[i] = all_ones;
+    expected[na] -= 1;
+    const sequence a(na, all_ones);
+    const sequence b(nb, all_ones);
+    sequence r(na + nb);
+    words::multiply(r.data(), a.data(), na, b.data(), nb);
+    EXPECT_TRUE(same(r, expected)) << "multiply, na = " << na << ", nb = " << nb;
+    if (na == nb) {
+      words::square(r.data(), a.data(), na);
+      EXPECT_TRUE(same(r, expected)) << "square, n = " << na;
+    }
+  }
+}
+
+#if defined(WORD_MULTIPLY_TEST_WITH_GMP)
+sequence gmp_product(const sequence& a, const sequence& b) {
+  mpz_t x, y, z;
+  mpz_inits(x, y, z, nullptr);
+  mpz_import(x, a.size(), -1, sizeof(word), 0, 0, a.data());
+  mpz_import(y, b.size(), -1, sizeof(word), 0, 0, b.data());
+  mpz_mul(z, x, y);
+  sequence r(a.size() + b.size(), 0);
+  mpz_export(r.data(), nullptr, -1, sizeof(word), 0, 0, z);
+  mpz_clears(x, y, z, nullptr);
+  return r;
+}
+
+// A few products of the lengths the transform is for, against GMP.
+TEST(WordMultiply, LongProductsMatchGmp) {
+  std::mt19937_64 random(5);
+  const std::size_t shapes[][2] = {{5200, 5200}, {26000, 25999}, {52000, 52000}, {40000, 3001}};
+  for (const auto& [na, nb] : shapes) {
+    const sequence a = operand(na, random, splitting_points(na, nb));
+    const sequence b = operand(nb, random, splitting_points(nb, nb));
+    sequence r(na + nb);
+    words::multiply(r.data(), a.data(), na, b.data(), nb);
+    EXPECT_TRUE(same(r, gmp_product(a, b))) << "multiply, na = " << na << ", nb = " << nb;
+    r.resize(2 * na);
+    words::square(r.data(), a.data(), na);
+    EXPECT_TRUE(same(r, gmp_product(a, a))) << "square, n = " << na;
+  }
+}
+#endif
+
+}  // namespace
