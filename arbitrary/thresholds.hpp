@@ -15,14 +15,14 @@ namespace words {
 // ---------------------------------------------------------------------------------------------
 
 // Balanced products of at least this many words split by halves (Karatsuba).
-constexpr std::size_t multiply_karatsuba_words = 24;
+constexpr std::size_t multiply_karatsuba_words = 28;
 // Balanced products of at least this many words split by thirds (Toom-3).
 constexpr std::size_t multiply_toom3_words = 120;
 // Products whose shorter factor has at least this many words go through the transform.
 constexpr std::size_t multiply_ntt_words = 3000;
 
 // The same three for squares.
-constexpr std::size_t square_karatsuba_words = 32;
+constexpr std::size_t square_karatsuba_words = 48;
 constexpr std::size_t square_toom3_words = 140;
 constexpr std::size_t square_ntt_words = 3000;
 

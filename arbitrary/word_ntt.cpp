@@ -19,8 +19,9 @@ namespace words {
 
 namespace {
 
-// Arithmetic modulo an odd prime p with 2^(W-3) < p < 2^(W-2). Sums of two residues stay below
-// B, and a word below 2p reduces by one subtraction.
+// Arithmetic modulo an odd prime p with 2^(W-3) < p < 2^(W-2). Four times p stays below B, so
+// the transforms keep their values in [0, 2p) and reduce them fully only at the end; a word below
+// 2p reduces by one subtraction.
 class prime_field {
  public:
   // p = c * 2^order_log + 1; base^((p - 1) / 2^order_log) has order 2^order_log.
@@ -39,28 +40,34 @@ class prime_field {
   word p() const { return p_; }
   unsigned order_log() const { return order_log_; }
 
-  // x * y / B mod p, in [0, p); requires x * y < p * B. With m = (x y mod B) / p mod B, m p has
+  // x * y / B mod p, in (0, 2p); requires x * y < p * B. With m = (x y mod B) / p mod B, m p has
   // the low word of x y, so (x y - m p) / B is the difference of the high words, in (-p, p).
-  word multiply(word x, word y) const {
+  word multiply_lazy(word x, word y) const {
     const double_word t = static_cast<double_word>(x) * y;
     const word m = static_cast<word>(t) * inverse_;
     const word high = static_cast<word>(t >> word_bits);
     const word mp_high = static_cast<word>((static_cast<double_word>(m) * p_) >> word_bits);
-    const word d = high - mp_high;
-    return high < mp_high ? d + p_ : d;
+    return high - mp_high + p_;
   }
-  word add(word x, word y) const {
-    const word s = x + y;
-    return s >= p_ ? s - p_ : s;
+  // x * y / B mod p, in [0, p); requires x * y < p * B.
+  word multiply(word x, word y) const { return reduce_once(multiply_lazy(x, y)); }
+  // x + y mod p, for x, y in [0, p).
+  word add(word x, word y) const { return reduce_once(x + y); }
+  // x - y mod p, for x, y in [0, p).
+  word subtract(word x, word y) const { return reduce_once(x - y + p_); }
+  // x mod p for x < 2p; the conditions are masks rather than branches, which the transforms'
+  // random data would mispredict half the time.
+  word reduce_once(word x) const { return x - (p_ & (word{0} - static_cast<word>(x >= p_))); }
+  // x mod 2p for x < 4p.
+  word reduce_twice(word x) const {
+    const word twice = 2 * p_;
+    return x - (twice & (word{0} - static_cast<word>(x >= twice)));
   }
-  word subtract(word x, word y) const { return x >= y ? x - y : x - y + p_; }
-  // x mod p for x < 2p.
-  word reduce_once(word x) const { return x >= p_ ? x - p_ : x; }
 
   // x * B mod p for x < B: the Montgomery form of x.
   word to_montgomery(word x) const { return multiply(x, r2_); }
-  // x mod p for any word x.
-  word reduce(word x) const { return multiply(x, r_); }
+  // x mod p, in (0, 2p), for any word x.
+  word reduce_lazy(word x) const { return multiply_lazy(x, r_); }
   // The Montgomery form of x^e, x given in Montgomery form.
   word power(word x, word e) const {
     word result = to_montgomery(1);
@@ -121,7 +128,8 @@ std::vector<word> root_table(const prime_field& f, unsigned log, bool inverse) {
   return table;
 }
 
-// x[0, n) := its transform, in bit-reversed order (decimation in frequency).
+// x[0, n) := its transform, in bit-reversed order (decimation in frequency); values in [0, 2p)
+// before and after.
 void forward(const prime_field& f, word* x, std::size_t n, const word* roots) {
   for (std::size_t len = n / 2; len >= 1; len /= 2) {
     const word* const w = roots + len;
@@ -131,15 +139,16 @@ void forward(const prime_field& f, word* x, std::size_t n, const word* roots) {
       for (std::size_t j = 0; j < len; ++j) {
         const word u = lo[j];
         const word v = hi[j];
-        lo[j] = f.add(u, v);
-        hi[j] = f.multiply(f.subtract(u, v), w[j]);
+        lo[j] = f.reduce_twice(u + v);
+        // u - v + 2p < 4p and w < p, so the product is below p B.
+        hi[j] = f.multiply_lazy(u - v + 2 * f.p(), w[j]);
       }
     }
   }
 }
 
 // x[0, n) := n times the inverse transform of x given in bit-reversed order, in natural order
-// (decimation in time).
+// (decimation in time); values in [0, 2p) before and after.
 void backward(const prime_field& f, word* x, std::size_t n, const word* inverse_roots) {
   for (std::size_t len = 1; len < n; len *= 2) {
     const word* const w = inverse_roots + len;
@@ -148,9 +157,9 @@ void backward(const prime_field& f, word* x, std::size_t n, const word* inverse_
       word* const hi = lo + len;
       for (std::size_t j = 0; j < len; ++j) {
         const word u = lo[j];
-        const word v = f.multiply(hi[j], w[j]);
-        lo[j] = f.add(u, v);
-        hi[j] = f.subtract(u, v);
+        const word v = f.multiply_lazy(hi[j], w[j]);
+        lo[j] = f.reduce_twice(u + v);
+        hi[j] = f.reduce_twice(u - v + 2 * f.p());
       }
     }
   }
@@ -159,11 +168,11 @@ void backward(const prime_field& f, word* x, std::size_t n, const word* inverse_
 // x[0, n) := a[0, na) mod p, zero above na.
 void load(const prime_field& f, word* x, std::size_t n, const word* a, std::size_t na) {
   for (std::size_t i = 0; i < na; ++i)
-    x[i] = f.reduce(a[i]);
+    x[i] = f.reduce_lazy(a[i]);
   std::fill(x + na, x + n, word{0});
 }
 
-// c[i][0, n) := the cyclic convolution of a and b (of a with itself when b is null) modulo
+// c[i][0, n) := the cyclic convolution, each value in [0, p), of a and b (of a with itself when b is null) modulo
 // primes[i], for each prime.
 void convolve(std::array<std::vector<word>, 3>& c, unsigned log, const word* a, std::size_t na,
               const word* b, std::size_t nb) {
@@ -178,7 +187,7 @@ void convolve(std::array<std::vector<word>, 3>& c, unsigned log, const word* a, 
     load(f, x, n, a, na);
     forward(f, x, n, roots.data());
     // The pointwise product x y / B, times B^2 / n in Montgomery form, is x y / n: the inverse
-    // transform's factor n cancels.
+    // transform's factor n cancels. x, y < 2p, so x y < 4p^2 < p B.
     const word scale = f.multiply(f.inverse(f.to_montgomery(static_cast<word>(n % f.p()))),
                                   f.to_montgomery(f.to_montgomery(1)));
     if (b != nullptr) {
@@ -186,12 +195,14 @@ void convolve(std::array<std::vector<word>, 3>& c, unsigned log, const word* a, 
       load(f, y, n, b, nb);
       forward(f, y, n, roots.data());
       for (std::size_t j = 0; j < n; ++j)
-        x[j] = f.multiply(f.multiply(x[j], y[j]), scale);
+        x[j] = f.multiply_lazy(f.multiply_lazy(x[j], y[j]), scale);
     } else {
       for (std::size_t j = 0; j < n; ++j)
-        x[j] = f.multiply(f.multiply(x[j], x[j]), scale);
+        x[j] = f.multiply_lazy(f.multiply_lazy(x[j], x[j]), scale);
     }
     backward(f, x, n, inverse_roots.data());
+    for (std::size_t j = 0; j < n; ++j)
+      x[j] = f.reduce_once(x[j]);
   }
 }
 
