@@ -128,9 +128,28 @@ std::vector<word> root_table(const prime_field& f, unsigned log, bool inverse) {
   return table;
 }
 
+// The root tables of primes[i] for transforms of up to 2^log points. The entries for one len do
+// not depend on the transform's length, so the tables grow to the longest transform asked for in
+// this thread and serve every shorter one.
+struct root_tables {
+  std::vector<word> forward;
+  std::vector<word> inverse;
+  unsigned log = 0;
+};
+const root_tables& roots_of(std::size_t i, unsigned log) {
+  thread_local std::array<root_tables, 3> tables;
+  root_tables& t = tables[i];
+  if (t.log < log) {
+    t.forward = root_table(primes[i], log, false);
+    t.inverse = root_table(primes[i], log, true);
+    t.log = log;
+  }
+  return t;
+}
+
 // x[0, n) := its transform, in bit-reversed order (decimation in frequency); values in [0, 2p)
 // before and after.
-void forward(const prime_field& f, word* x, std::size_t n, const word* roots) {
+void forward(const prime_field f, word* x, std::size_t n, const word* roots) {
   for (std::size_t len = n / 2; len >= 1; len /= 2) {
     const word* const w = roots + len;
     for (std::size_t start = 0; start < n; start += 2 * len) {
@@ -149,7 +168,7 @@ void forward(const prime_field& f, word* x, std::size_t n, const word* roots) {
 
 // x[0, n) := n times the inverse transform of x given in bit-reversed order, in natural order
 // (decimation in time); values in [0, 2p) before and after.
-void backward(const prime_field& f, word* x, std::size_t n, const word* inverse_roots) {
+void backward(const prime_field f, word* x, std::size_t n, const word* inverse_roots) {
   for (std::size_t len = 1; len < n; len *= 2) {
     const word* const w = inverse_roots + len;
     for (std::size_t start = 0; start < n; start += 2 * len) {
@@ -172,20 +191,20 @@ void load(const prime_field& f, word* x, std::size_t n, const word* a, std::size
   std::fill(x + na, x + n, word{0});
 }
 
-// c[i][0, n) := the cyclic convolution, each value in [0, p), of a and b (of a with itself when b is null) modulo
-// primes[i], for each prime.
+// c[i][0, n) := the cyclic convolution, each value in [0, p), of a and b (of a with itself when b
+// is null) modulo primes[i], for each prime.
 void convolve(std::array<std::vector<word>, 3>& c, unsigned log, const word* a, std::size_t na,
               const word* b, std::size_t nb) {
   const std::size_t n = std::size_t{1} << log;
   std::vector<word> other(b != nullptr ? n : 0);
   for (std::size_t i = 0; i < 3; ++i) {
     const prime_field& f = primes[i];
-    const std::vector<word> roots = root_table(f, log, false);
-    const std::vector<word> inverse_roots = root_table(f, log, true);
+    const root_tables& tables = roots_of(i, log);
+    const word* const roots = tables.forward.data();
     c[i].resize(n);
     word* const x = c[i].data();
     load(f, x, n, a, na);
-    forward(f, x, n, roots.data());
+    forward(f, x, n, roots);
     // The pointwise product x y / B, times B^2 / n in Montgomery form, is x y / n: the inverse
     // transform's factor n cancels. x, y < 2p, so x y < 4p^2 < p B.
     const word scale = f.multiply(f.inverse(f.to_montgomery(static_cast<word>(n % f.p()))),
@@ -193,14 +212,14 @@ void convolve(std::array<std::vector<word>, 3>& c, unsigned log, const word* a, 
     if (b != nullptr) {
       word* const y = other.data();
       load(f, y, n, b, nb);
-      forward(f, y, n, roots.data());
+      forward(f, y, n, roots);
       for (std::size_t j = 0; j < n; ++j)
         x[j] = f.multiply_lazy(f.multiply_lazy(x[j], y[j]), scale);
     } else {
       for (std::size_t j = 0; j < n; ++j)
         x[j] = f.multiply_lazy(f.multiply_lazy(x[j], x[j]), scale);
     }
-    backward(f, x, n, inverse_roots.data());
+    backward(f, x, n, tables.inverse.data());
     for (std::size_t j = 0; j < n; ++j)
       x[j] = f.reduce_once(x[j]);
   }
