@@ -1,9 +1,9 @@
 // Algorithm thresholds of the word layer, in one place, each with the figures that chose it.
 //
-// Every figure is a count of words (64 bits natively, 32 on the 32-bit Windows build). The
-// machine drifts by about 30% from run to run (docs/performance.md), so a threshold is placed
-// where two algorithms are within that noise of each other, and the tests reach every one of
-// them whatever its value.
+// Every length is a count of words (64 bits natively, 32 on the 32-bit Windows build, which
+// shares the figures). The machine drifts by about 30% from run to run (docs/performance.md), so
+// a threshold sits where two algorithms are within that noise of each other; the tests reach
+// every one of them whatever its value.
 #pragma once
 
 #include <cstddef>
@@ -12,18 +12,50 @@ namespace words {
 
 // ---------------------------------------------------------------------------------------------
 // Multiplication (word_multiply.cpp, word_ntt.cpp)
+//
+// Measured with build/bench/bench/word_multiply_bench (bench preset), which times each algorithm
+// forced at the top level, the size-chosen ones below it, beside mpn_mul_n and mpn_sqr.
+// Times in microseconds, n words, on a loaded machine (load average 9 on 15 cores):
+//
+//   multiply     n:   16    24    28    32    48    64
+//   schoolbook      0.41  0.91  1.52  1.96  3.92  6.82
+//   Karatsuba       0.53  0.92  1.18  1.48  3.03  4.94
+//
+//   square       n:   32    40    48    64
+//   schoolbook      1.67  2.50  3.78  6.43
+//   Karatsuba       2.24  2.97  3.63  6.51
+//
+//   multiply     n:   64   100   160   200   240   320
+//   Karatsuba       4.94  12.3  22.7  32.4  46.4  72.2
+//   Toom-3          6.38  11.3  22.8  31.9  43.4  67.0
+//
+//   square       n:   64   100   140   200   240   320
+//   Karatsuba       3.81  8.60  14.0  25.3  34.3  56.0
+//   Toom-3          4.27  8.34  14.4  24.7  39.3  56.7
+//
+//   multiply     n:  1000  1500  2000  2500  3000  4000  6000  8000
+//   Toom-3           566  1038  1603  2249  2999  4516  7290 12155
+//   transform        654  1227  1435  2036  3010  2981  6086  6743
+//
+//   square       n:  1000  1500  2000  2500  3000  4000  6000  8000
+//   Toom-3           434   830  1287  1764  2278  3679  5514  9762
+//   transform        495   922  1066  1572  2185  2256  3305  3461
+//
+// (a later, busier run than the tables above; compare within a table). The transform's time
+// steps up at each power of two of the product's length, least where the product just fills
+// one (3000 + 3000 words in 8192 points, the tie above); from about 1800 words it is never
+// slower than Toom-3.
 // ---------------------------------------------------------------------------------------------
 
 // Balanced products of at least this many words split by halves (Karatsuba).
 constexpr std::size_t multiply_karatsuba_words = 28;
-// Balanced products of at least this many words split by thirds (Toom-3).
-constexpr std::size_t multiply_toom3_words = 120;
-// Products whose shorter factor has at least this many words go through the transform.
-constexpr std::size_t multiply_ntt_words = 3000;
-
-// The same three for squares.
 constexpr std::size_t square_karatsuba_words = 48;
-constexpr std::size_t square_toom3_words = 140;
-constexpr std::size_t square_ntt_words = 3000;
+// Balanced products of at least this many words split by thirds (Toom-3).
+constexpr std::size_t multiply_toom3_words = 150;
+constexpr std::size_t square_toom3_words = 200;
+// Balanced products of at least this many words go through the transform, and so do unbalanced
+// ones whose shorter factor has that many, as one product.
+constexpr std::size_t multiply_ntt_words = 1800;
+constexpr std::size_t square_ntt_words = 1800;
 
 }  // namespace words

@@ -225,8 +225,9 @@ void convolve(std::array<std::vector<word>, 3>& c, unsigned log, const word* a, 
   }
 }
 
-// r[0, size) := sum of c_j B^j from the residues of each c_j modulo the three primes.
-void recombine(word* r, std::size_t size, const std::array<std::vector<word>, 3>& c) {
+// r[0, size) + B^size (carry[0] + carry[1] B + carry[2] B^2) := sum of c_j B^j for j < size,
+// from the residues of each c_j modulo the three primes.
+void recombine(word* r, std::size_t size, const std::array<std::vector<word>, 3>& c, word* carry) {
   const prime_field& f0 = primes[0];
   const prime_field& f1 = primes[1];
   const prime_field& f2 = primes[2];
@@ -244,7 +245,7 @@ void recombine(word* r, std::size_t size, const std::array<std::vector<word>, 3>
   const word p0p1_low = static_cast<word>(p0p1);
   const word p0p1_high = static_cast<word>(p0p1 >> word_bits);
   // Invariant: carry holds the part of the sum so far above r[0, j); it stays below B^3.
-  word carry[3] = {0, 0, 0};
+  carry[0] = carry[1] = carry[2] = 0;
   for (std::size_t j = 0; j < size; ++j) {
     const word x0 = c[0][j];
     const word t1 = f1.multiply(f1.subtract(c[1][j], f1.reduce_once(x0)), inverse_p0_mod_p1);
@@ -265,7 +266,6 @@ void recombine(word* r, std::size_t size, const std::array<std::vector<word>, 3>
     carry[1] = sum[2];
     carry[2] = out;
   }
-  assert(carry[0] == 0 && carry[1] == 0 && carry[2] == 0);
 }
 
 // The log of the shortest transform that holds size coefficients.
@@ -276,6 +276,55 @@ unsigned transform_log(std::size_t size) {
   return log;
 }
 
+// r[0, na + nb) := a[0, na) * b[0, nb), a squared when b is null.
+//
+// The plain way takes the N = 2^k >= na + nb points that hold the whole product. When the product
+// overfills N / 2 points by at most N / 4 words, m of them, it takes N / 2 points instead: the
+// cyclic convolution gives x = a b mod (B^(N/2) - 1), a product of m words gives
+// L = a b mod B^m, and together they fix a b = h B^(N/2) + l (h < B^m, l < B^(N/2)): with
+// l = L + B^m M, the value h + B^m M is below B^(N/2) - 1, because a b <= (B^na - 1)(B^nb - 1)
+// stays below B^(na + nb) - B^m, and congruent to x - L, so it is (x - L) mod (B^(N/2) - 1),
+// whose low m words are h and whose others are M.
+void transform_product(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+  const std::size_t size = na + nb;
+  const unsigned log = transform_log(size);
+  const std::size_t half = std::size_t{1} << (log - 1);
+  std::array<std::vector<word>, 3> c;
+  word carry[3];
+  const bool wraps = size - half <= half / 2 && na <= half && nb <= half && half >= 4;
+  if (!wraps) {
+    convolve(c, log, a, na, b, b != nullptr ? nb : 0);
+    recombine(r, size, c, carry);
+    assert(carry[0] == 0 && carry[1] == 0 && carry[2] == 0);
+    return;
+  }
+  const std::size_t m = size - half;
+  convolve(c, log - 1, a, na, b, b != nullptr ? nb : 0);
+  std::vector<word> x(half);
+  recombine(x.data(), half, c, carry);
+  // x := x + carry B^(N/2) mod (B^(N/2) - 1), as B^(N/2) = 1 there; then 0 in place of
+  // B^(N/2) - 1, so that x is the least non-negative residue.
+  for (word out = add(x.data(), x.data(), half, carry, 3); out != 0;)
+    out = add_1(x.data(), x.data(), half, out);
+  if (std::all_of(x.begin(), x.end(), [](word w) { return w == ~word{0}; }))
+    std::fill(x.begin(), x.end(), word{0});
+  // low := a b mod B^m, from the low m words of each factor.
+  const std::size_t ma = std::min(na, m);
+  const std::size_t mb = std::min(nb, m);
+  std::vector<word> low(std::max(2 * m, ma + mb), 0);
+  if (b != nullptr) {
+    multiply(low.data(), a, ma, b, mb);
+  } else {
+    square(low.data(), a, ma);
+  }
+  // x := (x - L) mod (B^(N/2) - 1): when x < L, x - L + B^(N/2) - 1, which is at least 1 below
+  // B^(N/2) - 1 and so no further borrow.
+  if (sub(x.data(), x.data(), half, low.data(), m) != 0) sub_1(x.data(), x.data(), half, 1);
+  std::copy(low.begin(), low.begin() + static_cast<std::ptrdiff_t>(m), r);
+  std::copy(x.begin() + static_cast<std::ptrdiff_t>(m), x.end(), r + m);
+  std::copy(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(m), r + half);
+}
+
 }  // namespace
 
 std::size_t ntt_max_words() {
@@ -284,18 +333,12 @@ std::size_t ntt_max_words() {
 
 void multiply_ntt(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1 && na + nb <= ntt_max_words());
-  std::array<std::vector<word>, 3> c;
-  const unsigned log = transform_log(na + nb);
-  convolve(c, log, a, na, b, nb);
-  recombine(r, na + nb, c);
+  transform_product(r, a, na, b, nb);
 }
 
 void square_ntt(word* r, const word* a, std::size_t n) {
   assert(n >= 1 && 2 * n <= ntt_max_words());
-  std::array<std::vector<word>, 3> c;
-  const unsigned log = transform_log(2 * n);
-  convolve(c, log, a, n, nullptr, 0);
-  recombine(r, 2 * n, c);
+  transform_product(r, a, n, nullptr, n);
 }
 
 }  // namespace words

@@ -135,10 +135,14 @@ TEST(WordMultiply, AllOnesFactorsMatchTheSchoolbookRule) {
 
 TEST(WordMultiply, TransformOfUnbalancedFactorsMatchesTheSchoolbookRule) {
   std::mt19937_64 random(2);
-  // Lengths whose sum falls on a power of two, just above one, and far apart.
-  const std::size_t shapes[][2] = {{1, 1},   {2, 1},    {3, 1},     {5, 3},    {31, 1},
-                                   {32, 32}, {33, 31},  {100, 7},   {255, 1},  {256, 1},
-                                   {600, 2}, {1023, 1}, {700, 324}, {513, 511}};
+  // Lengths whose sum falls on a power of two, just above one, and far apart; and sums that
+  // overfill a power of two by one word up to a half of it, where the transform takes the
+  // shorter cyclic convolution and a product of the low words (160 + 160 the last such above 256,
+  // 161 + 160 the first that is not).
+  const std::size_t shapes[][2] = {{1, 1},   {2, 1},     {3, 1},     {5, 3},     {5, 4},
+                                   {31, 1},  {32, 32},   {33, 31},   {100, 7},   {255, 1},
+                                   {256, 1}, {129, 128}, {160, 160}, {161, 160}, {300, 20},
+                                   {600, 2}, {1023, 1},  {700, 324}, {513, 511}};
   for (const auto& [na, nb] : shapes) {
     const sequence a = operand(na, random, splitting_points(na, nb));
     const sequence b = operand(nb, random, {0, nb - 1});
