@@ -302,12 +302,11 @@ void transform_product(word* r, const word* a, std::size_t na, const word* b, st
   convolve(c, log - 1, a, na, b, b != nullptr ? nb : 0);
   std::vector<word> x(half);
   recombine(x.data(), half, c, carry);
-  // x := x + carry B^(N/2) mod (B^(N/2) - 1), as B^(N/2) = 1 there; then 0 in place of
-  // B^(N/2) - 1, so that x is the least non-negative residue.
+  // x := x + carry B^(N/2) mod (B^(N/2) - 1), as B^(N/2) = 1 there. x may come out as
+  // B^(N/2) - 1 in place of 0; below, either form of 0 gives the same (x - L) for L > 0, and L = 0
+  // with a b = 0 mod (B^(N/2) - 1) means a b = 0, whose convolution is 0 in the first form.
   for (word out = add(x.data(), x.data(), half, carry, 3); out != 0;)
     out = add_1(x.data(), x.data(), half, out);
-  if (std::all_of(x.begin(), x.end(), [](word w) { return w == ~word{0}; }))
-    std::fill(x.begin(), x.end(), word{0});
   // low := a b mod B^m, from the low m words of each factor.
   const std::size_t ma = std::min(na, m);
   const std::size_t mb = std::min(nb, m);

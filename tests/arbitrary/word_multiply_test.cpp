@@ -152,6 +152,21 @@ TEST(WordMultiply, TransformOfUnbalancedFactorsMatchesTheSchoolbookRule) {
   }
 }
 
+// (B^h - 1) b for a b of m <= h / 2 words is a product that overfills h points by m words and is a
+// multiple of B^h - 1: the cyclic convolution of h points gives 0 or its other form, h all-ones
+// words, and subtracting the low words of the product borrows.
+TEST(WordMultiply, TransformOfAMultipleOfTheWrapModulus) {
+  std::mt19937_64 random(6);
+  const std::size_t shapes[][2] = {{256, 1}, {256, 64}, {256, 128}, {2048, 1000}};
+  for (const auto& [h, m] : shapes) {
+    const sequence a(h, all_ones);
+    const sequence b = operand(m, random, {0, m - 1});
+    sequence r(h + m);
+    words::multiply_ntt(r.data(), a.data(), h, b.data(), m);
+    EXPECT_TRUE(same(r, basecase_product(a, b))) << "h = " << h << ", m = " << m;
+  }
+}
+
 TEST(WordMultiply, MultiplyAndSquareMatchTheSchoolbookRuleAroundEveryThreshold) {
   std::mt19937_64 random(3);
   std::vector<std::size_t> sizes = sizes_around_thresholds();
