@@ -2,12 +2,13 @@
 //
 // Each factor is read as a polynomial in X = B = 2^W with one word per coefficient. The
 // coefficients of the product polynomial, sums of at most min(na, nb) products of two words, lie
-// below min(na, nb) * B^2, which is less than the product of three primes of W - 2 bits each
-// for every length the transforms reach; so the cyclic convolution of length N >= na + nb is
-// computed modulo each prime, recombined by the Chinese remainder theorem (Garner's form), and
-// the coefficients carried into words. Each prime is c * 2^e + 1, so that roots of unity of
-// order up to 2^e exist. Residues are multiplied in Montgomery form with R = B, in the word
-// types themselves: 62-bit primes on the 64-bit build, 30-bit primes on the 32-bit build.
+// below min(na, nb) * B^2, and those of a cyclic convolution that wraps the product once (see
+// transform_product) below twice that: less than the product of three primes of W - 2 bits each
+// for every length the transforms reach. So the cyclic convolution is computed modulo each prime,
+// recombined by the Chinese remainder theorem (Garner's form), and the coefficients carried into
+// words. Each prime is c * 2^e + 1, so that roots of unity of order up to 2^e exist. Residues are
+// multiplied in Montgomery form with R = B, in the word types themselves: 62-bit primes on the
+// 64-bit build, 30-bit primes on the 32-bit build.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -99,14 +100,15 @@ const std::array<prime_field, 3> primes = {prime_field(16291 * (word{1} << 48) +
                                            prime_field(16131 * (word{1} << 48) + 1, 48, 5),
                                            prime_field(16021 * (word{1} << 48) + 1, 48, 3)};
 // Transforms up to 2^40 points: far beyond any memory, and min(na, nb) < 2^40 keeps the
-// coefficients below 2^168, under the primes' product of more than 2^183.
+// coefficients, wrapped or not, below 2^169, under the primes' product of more than 2^183.
 constexpr unsigned longest_log = 40;
 #else
 const std::array<prime_field, 3> primes = {prime_field(45 * (word{1} << 24) + 1, 24, 11),
                                            prime_field(119 * (word{1} << 23) + 1, 23, 3),
                                            prime_field(107 * (word{1} << 23) + 1, 23, 3)};
 // Transforms up to 2^23 points, the shortest order of the three; min(na, nb) <= 2^22 keeps the
-// coefficients below 2^86, under the primes' product of more than 2^88.
+// coefficients below 2^86, and below 2^87 where a transform of at most 2^22 points wraps them,
+// under the primes' product of more than 2^89.
 constexpr unsigned longest_log = 23;
 #endif
 
