@@ -45,6 +45,14 @@ namespace words {
 // steps up at each power of two of the product's length, least where the product just fills
 // one (3000 + 3000 words in 8192 points, the tie above); from about 1800 words it is never
 // slower than Toom-3.
+//
+// With these thresholds, multiply and square beside mpn_mul_n and mpn_sqr (median of three, load
+// average 4.5), ours / GMP:
+//
+//   n words (decimal digits)    52 (10^3)  519 (10^4)  1640  5190 (10^5)  16400  51900 (10^6)
+//   multiply                      1.56       2.07      2.29     2.05      1.40      1.76
+//   square                        2.28       2.40      2.64     2.68      1.60      2.39
+//   4n x n                        1.63       2.25      2.51     1.99      2.15      1.25
 // ---------------------------------------------------------------------------------------------
 
 // Balanced products of at least this many words split by halves (Karatsuba).
