@@ -88,9 +88,9 @@ std::size_t multiply_add(word* v, std::size_t size, word scale, word addend) {
 // word count. The first chunk takes n mod chunk_digits digits, so the others are whole.
 std::size_t read_chunks(const char* text, std::size_t n, word* out) {
   std::fill(out, out + words_for_digits(n), word{0});
-  std::size_t size = 0;
-  std::size_t first = n % chunk_digits;
-  if (first != 0) size = multiply_add(out, size, power(10, first), chunk_value(text, first));
+  const std::size_t first = n % chunk_digits;
+  out[0] = first != 0 ? chunk_value(text, first) : 0;
+  std::size_t size = out[0] != 0 ? 1 : 0;
   for (std::size_t i = first; i < n; i += chunk_digits)
     size = multiply_add(out, size, chunk_base, chunk_value(text + i, chunk_digits));
   return size;
