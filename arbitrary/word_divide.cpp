@@ -27,8 +27,10 @@
 // words, whose remainder then heads the window of the low floor(m / 2). For m < nb, b = bt * B^k
 // + bl with bt b's top m words (k = nb - m): divide w's top 2m words by bt (a square block,
 // recursively) for q^ and its remainder rt, then w - q^ * b = rt * B^k + (w mod B^k) - q^ * bl;
-// while that is negative, q^ -= 1 and b is added back. q^ >= q as above, and the same bound with
-// bt >= B^m / 2 in place of D gives q^ - q <= 2: at most two add-backs.
+// while that is negative, q^ -= 1 and b is added back. q^ >= q as above. w's top nb words are
+// below b, so its top m are at most bt and q^ <= B^m + 1; then q^ * bl < q^ * B^k < (2 + 2 / B^m) *
+// bt * B^k <= (2 + 2 / B^m) * b, so w - q^ * b > -3 * b: at most three add-backs (one, nearly
+// always).
 #include "word_divide.hpp"
 
 #include <bit>

@@ -71,7 +71,8 @@ TEST(WordDivideTest, DivideOneAgainstHardwareDivision) {
                         top_bit - 1, top_bit, top_bit + 1, all_ones - 1, all_ones};
   for (std::size_t n = 0; n <= 40; ++n) {
     for (std::size_t k = 0; k < divisors.size() + 6; ++k) {
-      const word d = k < divisors.size() ? divisors[k] : (rnd.uniform() >> rnd.below(64)) | 1;
+      const word d =
+          k < divisors.size() ? divisors[k] : (rnd.uniform() >> rnd.below(words::word_bits)) | 1;
       const vec a = rnd.sequence(n, false);
       // The obvious rule: one double word by d per step, with the hardware divide.
       vec expected(n);
