@@ -33,6 +33,7 @@
 // always).
 #include "word_divide.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <vector>
@@ -56,10 +57,10 @@ inline word divide_2by1(word& r, word u1, word u0, word d, word v) {
   word q1 = static_cast<word>(t >> word_bits) + 1;
   const auto q0 = static_cast<word>(t);
   word rem = u0 - q1 * d;
-  if (rem > q0) {
-    --q1;
-    rem += d;
-  }
+  // Without a branch: on long dividends the first correction is past predicting.
+  const word mask = word{0} - static_cast<word>(rem > q0);
+  q1 += mask;
+  rem += mask & d;
   if (rem >= d) [[unlikely]] {
     ++q1;
     rem -= d;
@@ -218,9 +219,12 @@ normalised_operands normalise(const word* a, std::size_t na, const word* b, std:
   assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
   normalised_operands n{std::vector<word>(na + 1), std::vector<word>(b, b + nb),
                         static_cast<unsigned>(std::countl_zero(b[nb - 1]))};
-  for (std::size_t i = 0; i <= na; ++i)
-    n.a[i] = shifted_word(a, na, i, n.s);
-  if (n.s != 0) lshift(n.b.data(), n.b.data(), nb, n.s);
+  if (n.s != 0) {
+    n.a[na] = lshift(n.a.data(), a, na, n.s);
+    lshift(n.b.data(), n.b.data(), nb, n.s);
+  } else {
+    std::copy(a, a + na, n.a.begin());
+  }
   return n;
 }
 
