@@ -152,7 +152,12 @@ std::size_t read_recursive(const char* text, std::size_t n, word* out, std::size
   const std::size_t np = power_k.words.size();
   const std::size_t total = zw + nh + np;
   assert(total <= capacity);
-  multiply(out + zw, high.data(), nh, power_k.words.data(), np);
+  // The longer factor first, whichever product rule words::multiply takes.
+  if (nh >= np) {
+    multiply(out + zw, high.data(), nh, power_k.words.data(), np);
+  } else {
+    multiply(out + zw, power_k.words.data(), np, high.data(), nh);
+  }
   if (nl != 0) {
     [[maybe_unused]] const word carry = add(out, out, total, low.data(), nl);
     assert(carry == 0);

@@ -198,7 +198,12 @@ void divide_block(word* q, word* w, std::size_t m, const normalised_divisor& d,
   }
   divide_block(q, w + k, m, top_of(d, m), leaf_words, scratch);
   // borrow counts how many times B^nb the window's value lies below w[0, nb).
-  multiply(scratch, q, m, d.b, k);
+  // The longer factor first, whichever product rule words::multiply takes.
+  if (m >= k) {
+    multiply(scratch, q, m, d.b, k);
+  } else {
+    multiply(scratch, d.b, k, q, m);
+  }
   word borrow = sub_n(w, w, scratch, nb);
   if (high != 0) borrow += sub_n(w + m, w + m, d.b, k);
   while (borrow != 0) {
