@@ -8,17 +8,17 @@
 // has na - nb + 1 words.
 //
 // The quotient estimate. At each step of long division the remainder window u has nb + 1 words
-// and its top nb words are below b. Let b = D * B^k + e, with D = b's top two words (D >= B^2 / 2
-// by normalisation), k = nb - 2 and e < B^k, and let T = floor(u / B^k), u's top three words. The
-// estimate q^ = floor(T / D) is below B (T < D * B, as u's top words are below b) and bounds the
-// true quotient q = floor(u / b) from both sides:
+// and its top nb words are below b, so its top two words (u2, u1) are at most D, b's top two words
+// (D >= B^2 / 2 by normalisation). Let b = D * B^k + e with k = nb - 2 and e < B^k, and let
+// T = floor(u / B^k), u's top three words. While (u2, u1) < D, T < D * B and the estimate
+// q^ = floor(T / D) is below B and bounds the true quotient q = floor(u / b) from both sides:
 //   q <= q^, since u / b <= u / (D * B^k) and floor(u / (D * B^k)) = floor(T / D);
 //   q >= q^ - 1, since u - q^ * b = (T - q^ * D) * B^k + (u mod B^k) - q^ * e >= -q^ * e, and
 //   q^ * e < B^(k + 1) <= B^(k + 2) / 2 <= D * B^k <= b, so u - q^ * b > -b.
-// So after u -= q^ * b the window is either the remainder or the remainder less b: one add-back
-// step, taken with probability about 2 / B, puts it right. (With the top word of D alone, Knuth's
-// estimate, the same argument allows q^ - q <= 2; the second word makes it one.) When the top two
-// words of u equal D, q = B - 1 exactly: u >= D * B^(k+1) gives u / b > B * D / (D + 1) > B - 1.
+// So after u -= q^ * b the window is either the remainder or the remainder less b, and one rare
+// add-back step puts it right. (From D's top word alone, Knuth's estimate, the same argument allows
+// q^ - q <= 2; the second word makes it one.) When (u2, u1) = D, q = B - 1 exactly: u >= D *
+// B^(k + 1) gives u / b > B * D / (D + 1) > B - 1, and q < B as u's top nb words are below b.
 // T / D itself comes from the three-by-two division of Moller and Granlund through the reciprocal
 // of D, two multiplications and rare corrections, with no hardware divide.
 //
