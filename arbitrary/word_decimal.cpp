@@ -201,6 +201,12 @@ void append_zeros(std::vector<word>& value, std::size_t zeros) {
   value = std::move(r);
 }
 
+// "00" to "99", two bytes each.
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // out[0, width) := the digits of a[0, n), zero padded on the left, a chunk per pass; requires
 // a < 10^width.
 void write_passes(const word* a, std::size_t n, char* out, std::size_t width) {
@@ -210,12 +216,19 @@ void write_passes(const word* a, std::size_t n, char* out, std::size_t width) {
   while (n > 0) {
     word chunk = divide_1(t.data(), t.data(), n, chunk_base);
     n = significant(t.data(), n);
-    // The last chunk may have fewer digits than width leaves room for; its missing ones are 0.
-    for (std::size_t i = 0; i < chunk_digits && pos > 0; ++i) {
-      out[--pos] = static_cast<char>('0' + chunk % 10);
-      chunk /= 10;
+    // Two digits per step from the table of pairs, the odd one at the front.
+    char digits[chunk_digits];
+    for (std::size_t i = chunk_digits; i >= 2; i -= 2) {
+      const auto pair = static_cast<std::size_t>(chunk % 100);
+      chunk /= 100;
+      std::memcpy(digits + i - 2, digit_pairs + 2 * pair, 2);
     }
-    assert(chunk == 0);
+    if (chunk_digits % 2 != 0) digits[0] = static_cast<char>('0' + chunk);
+    // The last chunk may have more digits than width leaves room for; those are zeros.
+    const std::size_t take = std::min(chunk_digits, pos);
+    assert(std::all_of(digits, digits + chunk_digits - take, [](char c) { return c == '0'; }));
+    pos -= take;
+    std::memcpy(out + pos, digits + chunk_digits - take, take);
   }
   std::fill(out, out + pos, '0');
 }
