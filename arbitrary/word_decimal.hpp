@@ -1,0 +1,31 @@
+// Decimal text to and from word sequences (see words.hpp for the conventions). from_decimal and
+// to_decimal choose the algorithm by size; the others are the algorithms themselves, named so that
+// their tests reach each of them whatever the thresholds say.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "words.hpp"
+
+namespace words {
+
+// The value of the digits text[0, n), each '0'..'9', most significant first: words without a zero
+// top word, none for zero. Trailing zeros cost a power of five and a shift.
+std::vector<word> from_decimal(const char* text, std::size_t n);
+// The same value, chunk by chunk (Horner's rule over the largest power of ten a word holds).
+std::vector<word> from_decimal_basecase(const char* text, std::size_t n);
+// The same value by halves, value = high * 10^k + low, over texts of at most leaf_digits digits
+// read chunk by chunk; requires leaf_digits >= 1.
+std::vector<word> from_decimal_recursive(const char* text, std::size_t n, std::size_t leaf_digits);
+
+// The decimal digits of a[0, n), most significant first, without leading zeros; "0" for zero.
+std::string to_decimal(const word* a, std::size_t n);
+// The same digits, a chunk of them per pass of division by the largest power of ten a word holds.
+std::string to_decimal_basecase(const word* a, std::size_t n);
+// The same digits by halves, a = high * 10^k + low with low written to exactly k digits, over
+// parts of fewer than leaf_words words written by passes; requires leaf_words >= 1.
+std::string to_decimal_recursive(const word* a, std::size_t n, std::size_t leaf_words);
+
+}  // namespace words

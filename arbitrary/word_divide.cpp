@@ -1,0 +1,359 @@
+// Division of word sequences: by one and two words in linear time, long division, and recursive
+// division.
+//
+// B = 2^W is the word base. All the algorithms divide by a normalised divisor: b and the dividend
+// are shifted left by the leading zero bits s of b's top word, which leaves the quotient as it was
+// and the remainder shifted by s; the shifted dividend takes one word more, and that word is below
+// b's (shifted) top word, so the top nb words of the shifted dividend are below b and the quotient
+// has na - nb + 1 words.
+//
+// The quotient estimate. At each step of long division the remainder window u has nb + 1 words
+// and its top nb words are below b, so its top two words (u2, u1) are at most D, b's top two words
+// (D >= B^2 / 2 by normalisation). Let b = D * B^k + e with k = nb - 2 and e < B^k, and let
+// T = floor(u / B^k), u's top three words. While (u2, u1) < D, T < D * B and the estimate
+// q^ = floor(T / D) is below B and bounds the true quotient q = floor(u / b) from both sides:
+//   q <= q^, since u / b <= u / (D * B^k) and floor(u / (D * B^k)) = floor(T / D);
+//   q >= q^ - 1, since u - q^ * b = (T - q^ * D) * B^k + (u mod B^k) - q^ * e >= -q^ * e, and
+//   q^ * e < B^(k + 1) <= B^(k + 2) / 2 <= D * B^k <= b, so u - q^ * b > -b.
+// So after u -= q^ * b the window is either the remainder or the remainder less b, and one rare
+// add-back step puts it right. (From D's top word alone, Knuth's estimate, the same argument allows
+// q^ - q <= 2; the second word makes it one.) When (u2, u1) = D, q = B - 1 exactly: u >= D *
+// B^(k + 1) gives u / b > B * D / (D + 1) > B - 1, and q < B as u's top nb words are below b.
+// T / D itself comes from the three-by-two division of Moller and Granlund through the reciprocal
+// of D, two multiplications and rare corrections, with no hardware divide.
+//
+// Recursive division (divide_block) takes m quotient words of a window w of nb + m words (top nb
+// below b) in halves. For m = nb: the high ceil(m / 2) quotient words from the top nb + ceil(m / 2)
+// words, whose remainder then heads the window of the low floor(m / 2). For m < nb, b = bt * B^k
+// + bl with bt b's top m words (k = nb - m): divide w's top 2m words by bt (a square block,
+// recursively) for q^ and its remainder rt, then w - q^ * b = rt * B^k + (w mod B^k) - q^ * bl;
+// while that is negative, q^ -= 1 and b is added back. q^ >= q as above. w's top nb words are
+// below b, so its top m are at most bt and q^ <= B^m + 1; then q^ * bl < q^ * B^k < (2 + 2 / B^m) *
+// bt * B^k <= (2 + 2 / B^m) * b, so w - q^ * b > -3 * b: at most three add-backs (one, nearly
+// always).
+#include "word_divide.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <vector>
+
+#include "thresholds.hpp"
+#include "word_multiply.hpp"
+
+namespace words {
+
+namespace {
+
+constexpr word all_ones = ~word{0};
+
+// Returns (u1 * B + u0) / d and leaves the remainder in r; requires u1 < d, d normalised and v its
+// reciprocal_word. The candidate q1 is the quotient or one above it, which r > q0 tells; after that
+// correction r can still reach d, rarely, and one more step puts it right.
+inline word divide_2by1(word& r, word u1, word u0, word d, word v) {
+  // The sum wraps mod B^2 exactly as the reciprocal's derivation takes it.
+  const double_word t =
+      static_cast<double_word>(v) * u1 + ((static_cast<double_word>(u1) << word_bits) | u0);
+  word q1 = static_cast<word>(t >> word_bits) + 1;
+  const auto q0 = static_cast<word>(t);
+  word rem = u0 - q1 * d;
+  // Without a branch: on long dividends the first correction is past predicting.
+  const word mask = word{0} - static_cast<word>(rem > q0);
+  q1 += mask;
+  rem += mask & d;
+  if (rem >= d) [[unlikely]] {
+    ++q1;
+    rem -= d;
+  }
+  r = rem;
+  return q1;
+}
+
+// Returns (u2 * B^2 + u1 * B + u0) / d and leaves the remainder in r (below d); requires
+// (u2, u1) < d = (d1, d0), d1 normalised and v = reciprocal_3by2(d1, d0).
+inline word divide_3by2(double_word& r, word u2, word u1, word u0, word d1, word d0, word v) {
+  const double_word d = (static_cast<double_word>(d1) << word_bits) | d0;
+  const double_word t =
+      static_cast<double_word>(v) * u2 + ((static_cast<double_word>(u2) << word_bits) | u1);
+  word q1 = static_cast<word>(t >> word_bits);
+  const auto q0 = static_cast<word>(t);
+  // rem = u - (q1 + 1) * d mod B^2, computed from its top word down.
+  const word r1 = u1 - q1 * d1;
+  double_word rem =
+      ((static_cast<double_word>(r1) << word_bits) | u0) - static_cast<double_word>(d0) * q1 - d;
+  ++q1;
+  if (static_cast<word>(rem >> word_bits) >= q0) {
+    --q1;
+    rem += d;
+  }
+  if (rem >= d) [[unlikely]] {
+    ++q1;
+    rem -= d;
+  }
+  r = rem;
+  return q1;
+}
+
+// Word i of a[0, n) << s, for i in [0, n]; requires s < W.
+inline word shifted_word(const word* a, std::size_t n, std::size_t i, unsigned s) {
+  const word here = i < n ? a[i] : 0;
+  if (s == 0) return here;
+  const word below = i > 0 ? a[i - 1] >> (word_bits - s) : 0;
+  return (here << s) | below;
+}
+
+// The normalised divisor: its words, and the reciprocals of its top one and two words.
+struct normalised_divisor {
+  const word* b;
+  std::size_t nb;
+  word v1;  // reciprocal_word(b[nb - 1])
+  word v2;  // reciprocal_3by2(b[nb - 1], b[nb - 2]) when nb >= 2
+};
+
+normalised_divisor make_divisor(const word* b, std::size_t nb) {
+  assert(nb >= 1 && (b[nb - 1] >> (word_bits - 1)) == 1);
+  return {b, nb, reciprocal_word(b[nb - 1]), nb >= 2 ? reciprocal_3by2(b[nb - 1], b[nb - 2]) : 0};
+}
+
+// The same divisor's top nb words, with the same top words and so the same reciprocals.
+normalised_divisor top_of(const normalised_divisor& d, std::size_t nb) {
+  normalised_divisor top = d;
+  top.b = d.b + (d.nb - nb);
+  top.nb = nb;
+  return top;
+}
+
+// q[0, m) := w[0, nb + m) / b, w[0, nb) := w mod b (w[nb, nb + m) is left as zeros); requires
+// w[m, nb + m) < b. One quotient word per step; see the derivation at the top.
+void schoolbook_window(word* q, word* w, std::size_t m, const normalised_divisor& d) {
+  const word* const b = d.b;
+  const std::size_t nb = d.nb;
+  if (nb == 1) {
+    word rem = w[m];
+    for (std::size_t j = m; j-- > 0;)
+      q[j] = divide_2by1(rem, rem, w[j], b[0], d.v1);
+    w[0] = rem;
+    w[m] = 0;
+    return;
+  }
+  const word d1 = b[nb - 1];
+  const word d0 = b[nb - 2];
+  for (std::size_t j = m; j-- > 0;) {
+    // u = w[j, j + nb + 1), its top nb words below b.
+    word* const u = w + j;
+    const word u2 = u[nb];
+    const word u1 = u[nb - 1];
+    assert(u2 < d1 || (u2 == d1 && u1 <= d0));
+    word qhat;
+    if (u2 == d1 && u1 == d0) [[unlikely]] {
+      qhat = all_ones;
+      const word borrow = submul_1(u, b, nb, qhat);
+      assert(borrow == u2);
+      u[nb] = u2 - borrow;
+    } else {
+      double_word top;
+      qhat = divide_3by2(top, u2, u1, u[nb - 2], d1, d0, d.v2);
+      // u - qhat * b = top * B^(nb - 2) + u[0, nb - 2) - qhat * b[0, nb - 2).
+      const word borrow = submul_1(u, b, nb - 2, qhat);
+      const auto t0 = static_cast<word>(top);
+      const auto t1 = static_cast<word>(top >> word_bits);
+      const word borrow0 = t0 < borrow;
+      u[nb - 2] = t0 - borrow;
+      u[nb - 1] = t1 - borrow0;
+      u[nb] = 0;
+      if (t1 < borrow0) [[unlikely]] {
+        // The window went below zero by less than b: add b back; its carry out cancels the borrow.
+        --qhat;
+        add_n(u, u, b, nb);
+      }
+    }
+    q[j] = qhat;
+  }
+}
+
+// q[0, m) := w[0, nb + m) / b, w[0, nb) := w mod b; requires m <= nb, w[m, nb + m) < b, and
+// scratch of nb words. Square blocks (m = nb) in halves, narrower ones by b's top m words and a
+// correction; see the top of the file.
+void divide_block(word* q, word* w, std::size_t m, const normalised_divisor& d,
+                  std::size_t leaf_words, word* scratch) {
+  const std::size_t nb = d.nb;
+  assert(m <= nb);
+  if (m == 0) return;
+  if (m < leaf_words) {
+    schoolbook_window(q, w, m, d);
+    return;
+  }
+  if (m == nb) {
+    const std::size_t low = m / 2;
+    divide_block(q + low, w + low, m - low, d, leaf_words, scratch);
+    divide_block(q, w, low, d, leaf_words, scratch);
+    return;
+  }
+  const std::size_t k = nb - m;
+  // w's top m words are at most b's top m words; when equal, the quotient by bt is B^m + q^.
+  word high = 0;
+  if (compare(w + nb, d.b + k, m) >= 0) {
+    sub_n(w + nb, w + nb, d.b + k, m);
+    high = 1;
+  }
+  divide_block(q, w + k, m, top_of(d, m), leaf_words, scratch);
+  // borrow counts how many times B^nb the window's value lies below w[0, nb).
+  // The longer factor first, whichever product rule words::multiply takes.
+  if (m >= k) {
+    multiply(scratch, q, m, d.b, k);
+  } else {
+    multiply(scratch, d.b, k, q, m);
+  }
+  word borrow = sub_n(w, w, scratch, nb);
+  if (high != 0) borrow += sub_n(w + m, w + m, d.b, k);
+  while (borrow != 0) {
+    high -= sub_1(q, q, m, 1);
+    borrow -= add_n(w, w, d.b, nb);
+  }
+  assert(high == 0);
+}
+
+// The dividend and divisor shifted by s bits for division by a normalised divisor.
+struct normalised_operands {
+  std::vector<word> a;  // na + 1 words
+  std::vector<word> b;  // nb words
+  unsigned s;
+};
+
+normalised_operands normalise(const word* a, std::size_t na, const word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  normalised_operands n{std::vector<word>(na + 1), std::vector<word>(b, b + nb),
+                        static_cast<unsigned>(std::countl_zero(b[nb - 1]))};
+  if (n.s != 0) {
+    n.a[na] = lshift(n.a.data(), a, na, n.s);
+    lshift(n.b.data(), n.b.data(), nb, n.s);
+  } else {
+    std::copy(a, a + na, n.a.begin());
+  }
+  return n;
+}
+
+// r[0, nb) := the remainder left in the normalised dividend's low nb words, shifted back.
+void unnormalise_remainder(word* r, const normalised_operands& n, std::size_t nb) {
+  if (n.s == 0) {
+    std::copy(n.a.begin(), n.a.begin() + static_cast<std::ptrdiff_t>(nb), r);
+  } else {
+    rshift(r, n.a.data(), nb, n.s);
+  }
+}
+
+}  // namespace
+
+word reciprocal_word(word d) {
+  assert((d >> (word_bits - 1)) == 1);
+  // The quotient lies in [B, 2B); the cast drops its B.
+  return static_cast<word>(~double_word{0} / d);
+}
+
+word reciprocal_3by2(word d1, word d0) {
+  // From the reciprocal of d1 alone, lowered while (B + v) * (d1 * B + d0) exceeds B^3 - 1: p
+  // tracks the low part of that product as d0 and then v * d0 are brought in.
+  word v = reciprocal_word(d1);
+  word p = d1 * v;
+  p += d0;
+  if (p < d0) {
+    --v;
+    if (p >= d1) {
+      --v;
+      p -= d1;
+    }
+    p -= d1;
+  }
+  const double_word t = static_cast<double_word>(v) * d0;
+  const auto t1 = static_cast<word>(t >> word_bits);
+  const auto t0 = static_cast<word>(t);
+  p += t1;
+  if (p < t1) {
+    --v;
+    if (p > d1 || (p == d1 && t0 >= d0)) --v;
+  }
+  return v;
+}
+
+word divide_1(word* q, const word* a, std::size_t n, word d) {
+  assert(d != 0);
+  if (n == 0) return 0;
+  const auto s = static_cast<unsigned>(std::countl_zero(d));
+  const word dn = d << s;
+  const word v = reciprocal_word(dn);
+  // rem < dn throughout: it starts as the bits shifted out of the top word, fewer than 2^s <= dn.
+  word rem = s == 0 ? 0 : a[n - 1] >> (word_bits - s);
+  if (s == 0) {
+    for (std::size_t i = n; i-- > 0;)
+      q[i] = divide_2by1(rem, rem, a[i], dn, v);
+    return rem;
+  }
+  // Word i of a << s is read before q[i] is written, and needs only a[i] and a[i - 1].
+  for (std::size_t i = n - 1; i > 0; --i)
+    q[i] = divide_2by1(rem, rem, (a[i] << s) | (a[i - 1] >> (word_bits - s)), dn, v);
+  q[0] = divide_2by1(rem, rem, a[0] << s, dn, v);
+  return rem >> s;
+}
+
+void divide_2(word* q, word* r, const word* a, std::size_t n, const word* d) {
+  assert(n >= 2 && d[1] != 0);
+  const auto s = static_cast<unsigned>(std::countl_zero(d[1]));
+  const word d1 = s == 0 ? d[1] : (d[1] << s) | (d[0] >> (word_bits - s));
+  const word d0 = d[0] << s;
+  const word v = reciprocal_3by2(d1, d0);
+  // rem = (a << s)'s top two words, below (d1, d0) as its top word is below 2^s <= d1; each step
+  // brings in one more word and leaves the remainder, below the divisor, in rem.
+  double_word rem = (static_cast<double_word>(shifted_word(a, n, n, s)) << word_bits) |
+                    shifted_word(a, n, n - 1, s);
+  for (std::size_t i = n - 1; i-- > 0;) {
+    const auto r1 = static_cast<word>(rem >> word_bits);
+    const auto r0 = static_cast<word>(rem);
+    q[i] = divide_3by2(rem, r1, r0, shifted_word(a, n, i, s), d1, d0, v);
+  }
+  rem >>= s;
+  r[0] = static_cast<word>(rem);
+  r[1] = static_cast<word>(rem >> word_bits);
+}
+
+void divide_schoolbook(word* q, word* r, const word* a, std::size_t na, const word* b,
+                       std::size_t nb) {
+  normalised_operands n = normalise(a, na, b, nb);
+  schoolbook_window(q, n.a.data(), na - nb + 1, make_divisor(n.b.data(), nb));
+  unnormalise_remainder(r, n, nb);
+}
+
+void divide_recursive(word* q, word* r, const word* a, std::size_t na, const word* b,
+                      std::size_t nb, std::size_t leaf_words) {
+  assert(leaf_words >= 2);
+  normalised_operands n = normalise(a, na, b, nb);
+  const normalised_divisor d = make_divisor(n.b.data(), nb);
+  std::vector<word> scratch(nb);
+  // The quotient in blocks of nb words from the top, the narrower one first; each block's window
+  // is headed by the remainder the block above left, below b.
+  std::size_t j = na - nb + 1;
+  const std::size_t first = j % nb;
+  if (first != 0) {
+    j -= first;
+    divide_block(q + j, n.a.data() + j, first, d, leaf_words, scratch.data());
+  }
+  while (j > 0) {
+    j -= nb;
+    divide_block(q + j, n.a.data() + j, nb, d, leaf_words, scratch.data());
+  }
+  unnormalise_remainder(r, n, nb);
+}
+
+void divide(word* q, word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+  assert(na >= nb && nb >= 1 && b[nb - 1] != 0);
+  if (nb == 1) {
+    r[0] = divide_1(q, a, na, b[0]);
+  } else if (nb == 2) {
+    divide_2(q, r, a, na, b);
+  } else if (nb < divide_recursive_words || na - nb + 1 < divide_recursive_words) {
+    divide_schoolbook(q, r, a, na, b, nb);
+  } else {
+    divide_recursive(q, r, a, na, b, nb, divide_recursive_words);
+  }
+}
+
+}  // namespace words

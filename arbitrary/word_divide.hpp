@@ -1,0 +1,38 @@
+// Quotients and remainders of word sequences (see words.hpp for the conventions). divide and
+// divide_1 choose the algorithm by size; the others are the algorithms themselves, named so that
+// their tests reach each of them whatever the thresholds say.
+#pragma once
+
+#include <cstddef>
+
+#include "words.hpp"
+
+namespace words {
+
+// floor((B^2 - 1) / d) - B, B = 2^W; requires the top bit of d set. The reciprocal that divides a
+// double word by d with two multiplications.
+word reciprocal_word(word d);
+// floor((B^3 - 1) / (d1 * B + d0)) - B; requires the top bit of d1 set.
+word reciprocal_3by2(word d1, word d0);
+
+// q[0, n) := a[0, n) / d; returns a mod d. Requires d != 0; q may be a.
+word divide_1(word* q, const word* a, std::size_t n, word d);
+
+// q[0, n - 1) := a[0, n) / d[0, 2), r[0, 2) := a mod d. Requires n >= 2, d[1] != 0; q and r overlap
+// neither a nor d.
+void divide_2(word* q, word* r, const word* a, std::size_t n, const word* d);
+
+// q[0, na - nb + 1) := a[0, na) / b[0, nb), r[0, nb) := a mod b. Requires na >= nb >= 1,
+// b[nb - 1] != 0; q and r overlap neither a nor b. The same contract for the three below.
+void divide(word* q, word* r, const word* a, std::size_t na, const word* b, std::size_t nb);
+
+// Long division, one quotient word per step from a three-by-two estimate: O(na * nb).
+void divide_schoolbook(word* q, word* r, const word* a, std::size_t na, const word* b,
+                       std::size_t nb);
+
+// Recursive division (Burnikel and Ziegler) over words::multiply, with blocks of fewer than
+// leaf_words quotient words taken by long division; requires leaf_words >= 2.
+void divide_recursive(word* q, word* r, const word* a, std::size_t na, const word* b,
+                      std::size_t nb, std::size_t leaf_words);
+
+}  // namespace words

@@ -1,0 +1,223 @@
+// Decimal conversion of word sequences: every algorithm against the literal rules (read: multiply
+// by 10 and add each digit in turn; write: divide by 10 and take each remainder in turn), and
+// against GMP where the build has it.
+#include "word_decimal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "random_words.hpp"
+#include "thresholds.hpp"
+
+#if defined(SQRT_DIGITS_HAVE_GMP)
+#include <gmp.h>
+#endif
+
+namespace {
+
+using testing_support::random_words;
+using words::word;
+using vec = std::vector<word>;
+
+// The value of the digits, one at a time: value := value * 10 + digit.
+vec literal_value(const std::string& digits) {
+  vec v;
+  for (const char c : digits) {
+    word carry = static_cast<word>(c - '0');
+    for (word& w : v) {
+      const words::double_word t = static_cast<words::double_word>(w) * 10 + carry;
+      w = static_cast<word>(t);
+      carry = static_cast<word>(t >> words::word_bits);
+    }
+    if (carry != 0) v.push_back(carry);
+  }
+  return v;
+}
+
+// The digits of a, one at a time: the remainder by 10, then the quotient in its place.
+std::string literal_digits(vec a) {
+  std::string out;
+  a.resize(words::significant(a.data(), a.size()));
+  while (!a.empty()) {
+    word rem = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+      const words::double_word t =
+          (static_cast<words::double_word>(rem) << words::word_bits) | a[i];
+      a[i] = static_cast<word>(t / 10);
+      rem = static_cast<word>(t % 10);
+    }
+    out.push_back(static_cast<char>('0' + rem));
+    a.resize(words::significant(a.data(), a.size()));
+  }
+  if (out.empty()) out.push_back('0');
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+// n digits, in runs of random digits, zeros and nines; the first is not 0 when nonzero_first.
+std::string random_digits(random_words& rnd, std::size_t n, bool nonzero_first = true) {
+  std::string s;
+  while (s.size() < n) {
+    const std::size_t run = 1 + rnd.below(rnd.below(4) == 0 ? 60 : 8);
+    const std::size_t kind = rnd.below(4);
+    for (std::size_t k = 0; k < run && s.size() < n; ++k)
+      s.push_back(kind == 0 ? '0' : kind == 1 ? '9' : static_cast<char>('0' + rnd.below(10)));
+  }
+  if (nonzero_first && n > 0 && s[0] == '0') s[0] = '7';
+  return s;
+}
+
+std::string strip_leading_zeros(const std::string& s) {
+  const std::size_t first = s.find_first_not_of('0');
+  return first == std::string::npos ? "0" : s.substr(first);
+}
+
+// Digit counts around the chunk and the powers' splitting points: 19 * 2^j (9 * 2^j for 32-bit
+// words) and one either side.
+std::vector<std::size_t> lengths_around_powers(std::size_t up_to) {
+  const std::size_t chunk = words::word_bits == 64 ? 19 : 9;
+  std::vector<std::size_t> lengths = {0, 1, 2, 7, 8, 9, 10, 16, 17};
+  for (std::size_t k = chunk; k <= up_to; k *= 2) {
+    for (const std::size_t d : {k - 1, k, k + 1, 2 * k - 1, 3 * k + 2})
+      lengths.push_back(d);
+  }
+  return lengths;
+}
+
+// Every reader on one text, checked against the literal rule.
+void expect_reads(const std::string& text) {
+  const vec expected = literal_value(text);
+  ASSERT_EQ(words::from_decimal(text.data(), text.size()), expected) << text;
+  ASSERT_EQ(words::from_decimal_basecase(text.data(), text.size()), expected) << text;
+  for (const std::size_t leaf : {1, 19, 40}) {
+    ASSERT_EQ(words::from_decimal_recursive(text.data(), text.size(), leaf), expected)
+        << "leaf " << leaf << ": " << text;
+  }
+}
+
+// Every writer on one value, checked against the literal rule.
+void expect_writes(const vec& a) {
+  const std::string expected = literal_digits(a);
+  ASSERT_EQ(words::to_decimal(a.data(), a.size()), expected);
+  ASSERT_EQ(words::to_decimal_basecase(a.data(), a.size()), expected);
+  for (const std::size_t leaf : {1, 2, 3, 7}) {
+    ASSERT_EQ(words::to_decimal_recursive(a.data(), a.size(), leaf), expected) << "leaf " << leaf;
+  }
+}
+
+TEST(WordDecimalTest, ReadsLikeTheLiteralRule) {
+  random_words rnd(11);
+  for (const std::size_t n : lengths_around_powers(700)) {
+    for (int rep = 0; rep < 3; ++rep) {
+      SCOPED_TRACE(n);
+      expect_reads(random_digits(rnd, n, rep != 2));
+      // Zeros inside and at the end, and leading zeros.
+      std::string zeros_inside = random_digits(rnd, n);
+      for (std::size_t i = n / 3; i < 2 * n / 3; ++i)
+        zeros_inside[i] = '0';
+      expect_reads(zeros_inside);
+      expect_reads(random_digits(rnd, n).append(rnd.below(90), '0'));
+      expect_reads(std::string(rnd.below(30), '0').append(random_digits(rnd, n)));
+      expect_reads(std::string(n, '9'));
+    }
+  }
+}
+
+TEST(WordDecimalTest, TrailingZerosAsTheScaledValue) {
+  // A few digits and then up to thousands of zeros, the number the square-root driver scales.
+  for (const std::string head :
+       {"1", "2", "12", "99999999999999999999", "1000000000000000000001"}) {
+    for (const std::size_t zeros : {1, 7, 8, 9, 63, 64, 65, 127, 128, 1000, 2001, 4096}) {
+      SCOPED_TRACE(zeros);
+      expect_reads(std::string(head).append(zeros, '0'));
+    }
+  }
+  EXPECT_TRUE(words::from_decimal("0000000000", 10).empty());
+  EXPECT_TRUE(words::from_decimal("", 0).empty());
+}
+
+TEST(WordDecimalTest, WritesLikeTheLiteralRule) {
+  random_words rnd(12);
+  for (std::size_t n = 0; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    expect_writes(rnd.sequence(n));
+    expect_writes(vec(n, ~word{0}));
+    if (n > 0) {
+      // A one and then zero words: the splitting powers' remainders have runs of zero digits.
+      vec one_then_zeros(n, 0);
+      one_then_zeros[n - 1] = 1;
+      expect_writes(one_then_zeros);
+    }
+  }
+  for (const std::size_t n : {63, 64, 65, 100, 129}) {
+    SCOPED_TRACE(n);
+    expect_writes(rnd.sequence(n));
+  }
+}
+
+TEST(WordDecimalTest, PowersOfTenAndTheirNeighbours) {
+  // 10^k - 1, 10^k and 10^k + 1 around the chunk and splitting sizes: the low halves there are all
+  // nines or all zeros, and must keep their leading zeros.
+  for (const std::size_t k : lengths_around_powers(1300)) {
+    if (k == 0) continue;
+    SCOPED_TRACE(k);
+    const std::string nines(k, '9');
+    const std::string ten_k = std::string(1, '1').append(k, '0');
+    const std::string ten_k_plus_1 = std::string(1, '1').append(k - 1, '0').append(1, '1');
+    for (const std::string& s : {nines, ten_k, ten_k_plus_1}) {
+      const vec v = literal_value(s);
+      expect_reads(s);
+      ASSERT_EQ(words::to_decimal(v.data(), v.size()), s);
+      ASSERT_EQ(words::to_decimal_recursive(v.data(), v.size(), 1), s);
+      ASSERT_EQ(words::to_decimal_recursive(v.data(), v.size(), 3), s);
+    }
+  }
+}
+
+TEST(WordDecimalTest, RoundTripsAroundTheThresholds) {
+  random_words rnd(13);
+  const std::size_t read = words::from_decimal_recursive_digits;
+  const std::size_t write_digits = words::to_decimal_recursive_words * words::word_bits * 3 / 10;
+  for (const std::size_t n : {read - 1, read, read + 1, 2 * read + 5, write_digits - 20,
+                              write_digits, write_digits + 20, std::size_t{9000}}) {
+    SCOPED_TRACE(n);
+    std::string s = random_digits(rnd, n);
+    for (std::size_t i = 0; i < n; i += 1 + rnd.below(200))
+      s.replace(i, std::min<std::size_t>(30, n - i),
+                std::string(std::min<std::size_t>(30, n - i), '0'));
+    const vec v = words::from_decimal(s.data(), s.size());
+    ASSERT_EQ(words::to_decimal(v.data(), v.size()), strip_leading_zeros(s));
+    ASSERT_EQ(v, words::from_decimal_basecase(s.data(), s.size()));
+    ASSERT_EQ(words::to_decimal_basecase(v.data(), v.size()), strip_leading_zeros(s));
+  }
+}
+
+#if defined(SQRT_DIGITS_HAVE_GMP)
+TEST(WordDecimalTest, AgreesWithGmp) {
+  random_words rnd(14);
+  mpz_t z;
+  mpz_init(z);
+  for (const std::size_t n : {100, 1000, 5000, 20000, 41000}) {
+    SCOPED_TRACE(n);
+    const std::string s = random_digits(rnd, n).append(rnd.below(3000), '0');
+    mpz_set_str(z, s.c_str(), 10);
+    vec expected(mpz_size(z), 0);
+    mpz_export(expected.data(), nullptr, -1, sizeof(word), 0, 0, z);
+    const vec v = words::from_decimal(s.data(), s.size());
+    ASSERT_EQ(v, expected);
+    const vec a = rnd.sequence(n / 19);
+    mpz_import(z, a.size(), -1, sizeof(word), 0, 0, a.data());
+    std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
+    mpz_get_str(text.data(), 10, z);
+    text.resize(text.find('\0'));
+    ASSERT_EQ(words::to_decimal(a.data(), a.size()), text);
+  }
+  mpz_clear(z);
+}
+#endif
+
+}  // namespace

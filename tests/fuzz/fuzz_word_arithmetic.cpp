@@ -1,0 +1,100 @@
+// Fuzz target: word division and decimal conversion against GMP, each algorithm with small leaves
+// so that short inputs reach its recursion.
+//
+// The input's first byte picks the divisor's share of the words; the next two the leaf sizes; the
+// rest, as little-endian words, split into dividend and divisor. The same bytes, each taken mod 10,
+// are a digit text for the decimal routines, with trailing zeros added from the first byte.
+#include <gmp.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.hpp"
+#include "word_decimal.hpp"
+#include "word_divide.hpp"
+
+namespace {
+
+using fuzz_support::fail;
+using words::word;
+using vec = std::vector<word>;
+
+// Inputs of more words than this spend a run's time on few cases.
+constexpr std::size_t max_words = 600;
+
+vec from_mpz(const mpz_t z, std::size_t n) {
+  vec v(n, 0);
+  mpz_export(v.data(), nullptr, -1, sizeof(word), 0, 0, z);
+  return v;
+}
+
+void check_division(const vec& a, const vec& b, std::size_t leaf) {
+  const std::size_t na = a.size();
+  const std::size_t nb = b.size();
+  mpz_t za, zb, zq, zr;
+  mpz_inits(za, zb, zq, zr, nullptr);
+  mpz_import(za, na, -1, sizeof(word), 0, 0, a.data());
+  mpz_import(zb, nb, -1, sizeof(word), 0, 0, b.data());
+  mpz_tdiv_qr(zq, zr, za, zb);
+  const vec gq = from_mpz(zq, na - nb + 1);
+  const vec gr = from_mpz(zr, nb);
+  mpz_clears(za, zb, zq, zr, nullptr);
+  vec q(na - nb + 1);
+  vec r(nb);
+  words::divide(q.data(), r.data(), a.data(), na, b.data(), nb);
+  if (q != gq || r != gr) fail("divide, " + std::to_string(na) + " / " + std::to_string(nb));
+  words::divide_schoolbook(q.data(), r.data(), a.data(), na, b.data(), nb);
+  if (q != gq || r != gr) fail("divide_schoolbook");
+  words::divide_recursive(q.data(), r.data(), a.data(), na, b.data(), nb, leaf);
+  if (q != gq || r != gr) fail("divide_recursive, leaf " + std::to_string(leaf));
+  if (nb == 2) {
+    words::divide_2(q.data(), r.data(), a.data(), na, b.data());
+    if (q != gq || r != gr) fail("divide_2");
+  }
+}
+
+void check_decimal(const std::string& digits, std::size_t read_leaf, std::size_t write_leaf) {
+  mpz_t z;
+  mpz_init(z);
+  mpz_set_str(z, digits.empty() ? "0" : digits.c_str(), 10);
+  const vec expected = from_mpz(z, mpz_size(z));
+  if (words::from_decimal(digits.data(), digits.size()) != expected) fail("from_decimal");
+  if (words::from_decimal_recursive(digits.data(), digits.size(), read_leaf) != expected)
+    fail("from_decimal_recursive, leaf " + std::to_string(read_leaf));
+  std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, z);
+  text.resize(std::strlen(text.c_str()));
+  mpz_clear(z);
+  if (words::to_decimal(expected.data(), expected.size()) != text) fail("to_decimal");
+  if (words::to_decimal_recursive(expected.data(), expected.size(), write_leaf) != text)
+    fail("to_decimal_recursive, leaf " + std::to_string(write_leaf));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz_support::byte_reader reader(data, size);
+  const std::uint8_t share = reader.byte();
+  const std::size_t leaf = 2 + reader.byte() % 12;
+  const std::size_t read_leaf = 1 + reader.byte() % 60;
+  const std::size_t body = size > 3 ? size - 3 : 0;
+
+  vec w(std::min(body / sizeof(word), max_words));
+  if (!w.empty()) std::memcpy(w.data(), data + 3, w.size() * sizeof(word));
+  const std::size_t nb = std::max<std::size_t>(1, w.size() * share / 256);
+  if (w.size() > nb) {
+    const vec b(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(nb));
+    const vec a(w.begin() + static_cast<std::ptrdiff_t>(nb), w.end());
+    if (b.back() != 0 && a.size() >= nb) check_division(a, b, leaf);
+  }
+
+  std::string digits;
+  for (std::size_t i = 3; i < size && digits.size() < 8 * max_words; ++i)
+    digits.push_back(static_cast<char>('0' + data[i] % 10));
+  digits.append(share % 64, '0');
+  check_decimal(digits, read_leaf, 1 + leaf % 5);
+  return 0;
+}
