@@ -1,63 +1,27 @@
 // Signed operators: they settle storage forms and signs, compute two small forms in the machine
 // integer inside the safe ranges, and hand everything else to the magnitude routines.
+#include <cassert>
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
 #include <utility>
 
 #include "arbitrary.hpp"
+#include "class_support.hpp"
+#include "magnitude.hpp"
 
 namespace {
+
+using class_support::magnitude_of;
+using class_support::normalize_if_misranked;
 
 // Largest and smallest int that add_int and subtract_int take directly: with small_ inside the
 // range safe for addition, small_ + n and small_ - n fit in 32 bits.
 constexpr std::int32_t direct_int_max = 1073741823;
 constexpr std::int32_t direct_int_min = -1073741824;
 
-// The magnitude of a number as limbs without zero top limbs, whatever its form; a small form's
-// magnitude is spelt out in the caller's two-limb buffer.
-struct magnitude_view {
-  const arbitrary::limb* data;
-  std::size_t size;
-};
-
-magnitude_view view_of(const arbitrary& a, arbitrary::limb (&buffer)[2]) {
-  magnitude_view view{};
-  if (a.is_small()) {
-    const std::uint32_t m = arbitrary::magnitude_u32(a.small());
-    buffer[0] = static_cast<arbitrary::limb>(m & 0xFFFFu);
-    buffer[1] = static_cast<arbitrary::limb>(m >> 16);
-    view = {buffer, 2};
-  } else {
-    view = {a.limbs().data(), a.limbs().size()};
-  }
-  while (view.size > 0 && view.data[view.size - 1] == 0)
-    --view.size;
-  return view;
-}
-
-// |a| < |b| by value, for any pair of forms (the length-first mag_less ranks a small form below
-// every big one and a zero top limb above every shorter form).
-bool true_magnitude_less(const arbitrary& a, const arbitrary& b) {
-  arbitrary::limb a_buffer[2];
-  arbitrary::limb b_buffer[2];
-  const magnitude_view x = view_of(a, a_buffer);
-  const magnitude_view y = view_of(b, b_buffer);
-  if (x.size != y.size) return x.size < y.size;
-  for (std::size_t i = x.size; i-- > 0;) {
-    if (x.data[i] != y.data[i]) return x.data[i] < y.data[i];
-  }
-  return false;
-}
-
-// Number of significant limbs of |a|: 0 for zero, at most 1 below 65536.
-std::size_t significant_limbs(const arbitrary& a) {
-  arbitrary::limb buffer[2];
-  return view_of(a, buffer).size;
-}
-
 bool is_zero(const arbitrary& a) {
-  return significant_limbs(a) == 0;
+  return magnitude_of(a).limbs().empty();
 }
 
 // The int of magnitude m and this sign, when it fits in 32 bits.
@@ -68,10 +32,6 @@ bool fits_int(std::uint32_t m, bool negative, std::int32_t& value) {
   // as -2^31.
   value = static_cast<std::int32_t>(negative ? 0u - m : m);
   return true;
-}
-
-[[noreturn]] void throw_division_by_zero() {
-  throw std::domain_error("division by zero");
 }
 
 }  // namespace
@@ -227,9 +187,11 @@ arbitrary& arbitrary::multiply_int(std::int32_t n) {
   if (!is_small()) {
     multiply_u32(magnitude_u32(n));
     positive_ = (n >= 0) == positive_;
-    // Zero has one form, and a product [x, 0] * n with n above 65535 carries a zero third limb
-    // that would rank it above every two-limb form.
-    if (is_zero(*this) || (limbs_.size() > 2 && limbs_.back() == 0)) normalize();
+    // Zero has one form, and a product [x, 0] * n with n above 65535 carries a zero third limb.
+    if (is_zero(*this))
+      normalize();
+    else
+      normalize_if_misranked(*this);
     return *this;
   }
   const std::int32_t s = small_;
@@ -244,31 +206,46 @@ arbitrary& arbitrary::multiply_int(std::int32_t n) {
 
 // --- Division ---
 
-// Cases: b zero: throws; |this| < |b|: quotient 0, remainder this; more than two significant
-// limbs: divide_limb or long division, then the sign rule; otherwise both magnitudes fit in 32
-// bits and the machine division is exact.
+// The short path: both magnitudes below 2^32 and the quotient under the sign rule, the remainder
+// under the dividend's sign, both in the small form unless the quotient's magnitude is 2^31 or
+// more. With no observer installed the quotient of longer magnitudes comes from the core's
+// untraced division; with one, from long division and its trace.
 arbitrary& arbitrary::divide_remainder(const arbitrary& b, arbitrary& r) {
-  if (is_zero(b)) throw_division_by_zero();
+  if (is_zero(b)) class_support::throw_division_by_zero();
   if (&b == this) {
     const arbitrary divisor(b);
     return divide_remainder(divisor, r);
   }
-  if (true_magnitude_less(*this, b)) {
+  assert(&r != this && &r != &b);
+  // A dividend below the divisor is its own remainder.
+  if (magnitude::compare(magnitude_of(*this).limbs(), magnitude_of(b).limbs()) < 0) {
     r.assign(*this);
-    // A copy keeps a two-limb promotion as it is, but not zero limbs above two, which would rank
-    // the remainder above every two-limb form.
-    if (r.limbs_.size() > 2 && r.limbs_.back() == 0) r.normalize();
+    // A copy keeps a two-limb promotion as it is, but not zero limbs above two.
+    normalize_if_misranked(r);
     assign_int(0);
     return *this;
   }
   const bool dividend_negative = is_negative();
   const bool divisor_negative = b.is_negative();
   // Zero top limbs would mislead long division, which sizes its steps by length.
-  if (limbs_.size() > 2 && limbs_.back() == 0) normalize();
+  normalize_if_misranked(*this);
   if (limbs_.size() > 2) {
-    if (significant_limbs(b) <= 1) {
-      const limb remainder = divide_limb(static_cast<limb>(b.low_magnitude()));
+    const magnitude_of divisor(b);
+    if (divisor.limbs().size() <= 1) {
+      const limb remainder = divide_limb(divisor.limbs()[0]);
       r.assign_int(dividend_negative ? -static_cast<std::int32_t>(remainder) : remainder);
+    } else if (current_division_observer() == nullptr) {
+      magnitude::limb_vector q;
+      magnitude::limb_vector rem;
+      magnitude::divide(limbs_, divisor.limbs(), q, rem);
+      limbs_ = std::move(q);
+      normalize();
+      r.assign_int(0);
+      if (!rem.empty()) {
+        r.limbs_ = std::move(rem);
+        r.positive_ = !dividend_negative;
+        r.normalize();
+      }
     } else {
       // Long division reads a small divisor's magnitude and skips zero top limbs itself.
       divide_magnitude(b, r);
@@ -276,7 +253,8 @@ arbitrary& arbitrary::divide_remainder(const arbitrary& b, arbitrary& r) {
     if (divisor_negative) negate();
     return *this;
   }
-  // |b| <= |this| < 2^32, so low_magnitude of either is exact, and q >= 1 keeps m below 2^31.
+  // |this| < 2^32 and |b| < 2^32 here, so low_magnitude of either is exact; the remainder is
+  // below 2^31: it is at most x / 2 when q >= 1, and x itself below a divisor from a small form.
   const std::uint32_t x = low_magnitude();
   const std::uint32_t y = b.low_magnitude();
   const std::uint32_t q = x / y;
@@ -294,12 +272,10 @@ arbitrary& arbitrary::divide_remainder(const arbitrary& b, arbitrary& r) {
   return *this;
 }
 
-// Cases: n zero: throws; more than two significant limbs: divide_u32; otherwise the machine
-// division of the low magnitude. positive_ is kept on every path, so a copy divided down to zero
-// still tells the sign it had.
+// positive_ is kept on every path, so a copy divided down to zero still tells the sign it had.
 std::uint32_t arbitrary::divide_int(std::uint32_t n) {
-  if (n == 0) throw_division_by_zero();
-  if (limbs_.size() > 2 && limbs_.back() == 0) normalize();
+  if (n == 0) class_support::throw_division_by_zero();
+  normalize_if_misranked(*this);
   if (limbs_.size() > 2) return divide_u32(n);
   const std::uint32_t x = low_magnitude();
   const std::uint32_t q = x / n;
@@ -312,4 +288,12 @@ std::uint32_t arbitrary::divide_int(std::uint32_t n) {
     positive_ = was_positive;
   }
   return x % n;
+}
+
+arbitrary& arbitrary::increment(std::int32_t n) {
+  return add_int(n);
+}
+
+arbitrary& arbitrary::decrement(std::int32_t n) {
+  return subtract_int(n);
 }
