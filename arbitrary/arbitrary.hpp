@@ -155,8 +155,8 @@ class arbitrary {
 
   // |this| := |this| div d, normalized; returns |this| mod d. Throws std::domain_error for 0.
   limb divide_limb(limb d);
-  // |this| := |this| div n, normalized; returns |this| mod n; above 65535 by long division.
-  // Throws std::domain_error for 0.
+  // |this| := |this| div n, normalized; returns |this| mod n; above 65535 by long division, whose
+  // first step runs for any dividend of two limbs or more. Throws std::domain_error for 0.
   std::uint32_t divide_u32(std::uint32_t n);
   // Long division with its trace (long_division.cpp): this := |this| / |b| under this's sign,
   // r := |this| mod |b| under this's sign, both normalized. b's magnitude is read in either form,

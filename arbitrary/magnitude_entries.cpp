@@ -131,6 +131,6 @@ std::uint32_t arbitrary::divide_u32(std::uint32_t n) {
   arbitrary divisor;
   divisor.set_big_u32(n);
   arbitrary remainder;
-  long_divide(divisor, remainder, false);
+  long_divide(divisor, remainder, true);
   return remainder.low_magnitude();
 }
