@@ -1,9 +1,20 @@
 // Signed operators: they settle storage forms and signs, compute two small forms in the machine
 // integer inside the safe ranges, and hand everything else to the magnitude routines.
+//
+// The identities behind the branches, for a, b of any sign and forms promoted as the operation
+// needs (|x| the magnitude, s(x) the sign):
+//   comparison  a > b  <=>  s(a) > s(b), or s(a) = s(b) and |a| > |b| (reversed when negative)
+//   addition    a + b  =  s(a) (|a| + |b|)         when s(a) = s(b)
+//                      =  s(a) (|a| - |b|)         otherwise; the subtraction turns the sign
+//                                                  when |b| is the larger
+//   subtraction a - b  =  a + (-b), and s - b = -(b - s) for a small s against a big b
+//   product     a * b  =  (s(a) s(b)) |a| |b|, the sign rule
+//   division    a = q b + r with |r| < |b|: q under the sign rule, r under s(a)
+// A small operand against a big one is carried to the big side by an _int operator; an int
+// beyond the direct range changes places with small_ so that the inner call promotes it.
 #include <cassert>
-#include <cstddef>
+#include <cstdint>
 #include <limits>
-#include <stdexcept>
 #include <utility>
 
 #include "arbitrary.hpp"
@@ -38,9 +49,6 @@ bool fits_int(std::uint32_t m, bool negative, std::int32_t& value) {
 
 // --- Comparisons: none of them promotes or copies ---
 
-// Cases: both small: machine comparison; one small: the comparison with an int from the big
-// side; both big, signs differ: the non-negative one is greater; both big, same sign: magnitudes,
-// reversed for negatives.
 bool arbitrary::greater(const arbitrary& b) const {
   if (is_small() && b.is_small()) return small_ > b.small_;
   if (b.is_small()) return greater_int(b.small_);
@@ -49,23 +57,18 @@ bool arbitrary::greater(const arbitrary& b) const {
   return positive_ ? mag_greater(b) : mag_less(b);
 }
 
-// Cases: small: machine comparison; big, signs differ: true exactly when this is non-negative;
-// big non-negative: |this| > |n|; big negative: |this| < |n|.
 bool arbitrary::greater_int(std::int32_t n) const {
   if (is_small()) return small_ > n;
   if ((n >= 0) != positive_) return positive_;
   return positive_ ? mag_greater_u32(magnitude_u32(n)) : mag_less_u32(magnitude_u32(n));
 }
 
-// Cases: small: machine comparison; big, signs differ: true exactly when n is non-negative;
-// big non-negative: |this| < |n|; big negative: |this| > |n|.
 bool arbitrary::less_int(std::int32_t n) const {
   if (is_small()) return small_ < n;
   if ((n >= 0) != positive_) return n >= 0;
   return positive_ ? mag_less_u32(magnitude_u32(n)) : mag_greater_u32(magnitude_u32(n));
 }
 
-// Cases: small: machine comparison; big, signs differ: false; otherwise |this| == |n|.
 bool arbitrary::equal_int(std::int32_t n) const {
   if (is_small()) return small_ == n;
   if ((n >= 0) != positive_) return false;
@@ -74,9 +77,6 @@ bool arbitrary::equal_int(std::int32_t n) const {
 
 // --- Addition, subtraction, multiplication ---
 
-// Cases after promotion: both small: machine sum; b small: add_int; this small: b's copy plus the
-// old small_; both big: same sign adds magnitudes, different signs subtract them (the subtraction
-// flips the sign when |b| is the larger).
 arbitrary& arbitrary::add(arbitrary& b) {
   promote_for_add();
   b.promote_for_add();
@@ -96,8 +96,6 @@ arbitrary& arbitrary::add(arbitrary& b) {
   return *this;
 }
 
-// Cases after promotion: both small: machine difference; b small: subtract_int; this small:
-// -(b - old small_); both big: same sign subtracts magnitudes, different signs add them.
 arbitrary& arbitrary::subtract(arbitrary& b) {
   promote_for_add();
   b.promote_for_add();
@@ -118,9 +116,8 @@ arbitrary& arbitrary::subtract(arbitrary& b) {
   return *this;
 }
 
-// Cases after promotion: both small: machine product (at most 2^30 in magnitude); b small:
-// multiply_int; this small: b's copy times the old small_; both big: product of magnitudes under
-// the sign rule, normalized so that a factor [x, 0] leaves no zero top limb.
+// Two small factors lie in the range safe for multiplication, so their product is at most 2^30 in
+// magnitude; a product of big forms is normalized so that a factor [x, 0] leaves no zero top limb.
 arbitrary& arbitrary::multiply(arbitrary& b) {
   promote_for_mul();
   b.promote_for_mul();
@@ -140,9 +137,6 @@ arbitrary& arbitrary::multiply(arbitrary& b) {
   return *this;
 }
 
-// Cases after promotion: big: same sign as n adds |n|, otherwise subtracts it; small with n in
-// the direct range: machine sum; otherwise the operands change places, so that the inner call
-// promotes the old n and adds the old small_.
 arbitrary& arbitrary::add_int(std::int32_t n) {
   promote_for_add();
   if (!is_small()) {
@@ -159,8 +153,6 @@ arbitrary& arbitrary::add_int(std::int32_t n) {
   return *this;
 }
 
-// Cases after promotion: big: same sign as n subtracts |n|, otherwise adds it; small with n in
-// the direct range: machine difference; otherwise -(old n - old small_) through one inner call.
 arbitrary& arbitrary::subtract_int(std::int32_t n) {
   promote_for_add();
   if (!is_small()) {
@@ -178,10 +170,9 @@ arbitrary& arbitrary::subtract_int(std::int32_t n) {
   return *this;
 }
 
-// Cases after promotion: big: |this| * |n| under the sign rule; small s with n > s or n below
-// -32768: the factors change places, so the inner call either promotes n or finds the smaller
-// factor on the right; otherwise both lie in the range safe for multiplication and the machine
-// product fits.
+// For a small s: when n > s or n < -32768 the factors change places, and the inner call either
+// promotes n or finds the smaller factor on the right; otherwise both lie in the range safe for
+// multiplication.
 arbitrary& arbitrary::multiply_int(std::int32_t n) {
   promote_for_mul();
   if (!is_small()) {
