@@ -63,11 +63,15 @@ word chunk_value(const char* digits, std::size_t count) {
   return value;
 }
 
-// v := v * scale + addend, words low first; v grows only by a non-zero final carry.
+// v := v * scale + addend, words low first, in one pass; v grows only by a non-zero final carry.
 void multiply_add(std::vector<word>& v, word scale, word addend) {
-  // v * scale + addend < 2^(nW) * scale, so the two carries together fit in one word.
-  const word carry = words::mul_1(v.data(), v.data(), v.size(), scale) +
-                     words::add_1(v.data(), v.data(), v.size(), addend);
+  // carry < 2^W at each step, so word * scale + carry <= (2^W - 1)^2 + 2^W - 1 < 2^2W.
+  word carry = addend;
+  for (word& w : v) {
+    const double_word t = static_cast<double_word>(w) * scale + carry;
+    w = static_cast<word>(t);
+    carry = static_cast<word>(t >> word_bits);
+  }
   if (carry != 0) v.push_back(carry);
 }
 

@@ -1,5 +1,6 @@
 // Storage forms of arbitrary and the moves between them: the small form (the value in small_)
 // and the big form (limbs_ and positive_), promotion, normalize and assignment.
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -48,6 +49,7 @@ arbitrary& arbitrary::negate() {
 }
 
 void arbitrary::to_big() {
+  assert(is_small());
   const bool non_negative = small_ >= 0;
   set_big_u32(magnitude_u32(small_));
   positive_ = non_negative;
