@@ -55,7 +55,7 @@ void subtract_shifted(limb_vector& z, std::size_t shift, limb_span y) {
 }
 
 void subtract_from(limb_vector& z, limb_span x) {
-  assert(x.data() != z.data());
+  assert(x.empty() || x.data() != z.data());
   if (z.size() < x.size()) z.resize(x.size(), 0);
   const limb_span a = trimmed(x);
   assert(significant(z) <= a.size() && "subtract_from requires x >= z");
