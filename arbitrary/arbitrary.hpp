@@ -167,6 +167,8 @@ class arbitrary {
   // divide_magnitude; with first_step_always, a dividend of at least b's significant length
   // (zero top limbs dropped down to that length) takes one step even when it is below b.
   void long_divide(const arbitrary& b, arbitrary& r, bool first_step_always);
+  // Its stages work on the fields of the numbers involved.
+  friend class long_division;
 
   std::int32_t small_ = 0;
   limb_vector limbs_;
