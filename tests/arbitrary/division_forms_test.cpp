@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -89,6 +90,39 @@ TEST(divide_u32, without_an_observer_gives_the_same_quotient_untraced) {
   arbitrary c = big({5, 0, 3}, false);
   EXPECT_EQ(c.divide_u32(131072), 5u);
   EXPECT_EQ(form(c), "big -[32768, 1]");
+}
+
+// Long division, which runs whenever an observer is installed, and the core's untraced division
+// give the same quotient and remainder in the same forms.
+TEST(divide_remainder, traced_and_untraced_division_agree) {
+  std::mt19937 engine(11);
+  const auto operand = [&](std::size_t max_length) {
+    arbitrary::limb_vector limbs(std::uniform_int_distribution<std::size_t>(1, max_length)(engine));
+    for (auto& l : limbs)
+      l = engine() % 3 == 0 ? 65535 : static_cast<arbitrary::limb>(engine());
+    return big(limbs, engine() % 2 == 0);
+  };
+  int waits = 0;
+  for (int i = 0; i < 400; ++i) {
+    const arbitrary a = operand(9);
+    const arbitrary b = operand(4);
+    if (b.equal_int(0)) continue;
+    arbitrary q_traced = a;
+    arbitrary r_traced;
+    {
+      division_trace_scope counted(nullptr, [&] { ++waits; });
+      q_traced.divide_remainder(b, r_traced);
+    }
+    arbitrary q_untraced = a;
+    arbitrary r_untraced;
+    {
+      division_trace_scope quiet(nullptr, {});
+      q_untraced.divide_remainder(b, r_untraced);
+    }
+    EXPECT_EQ(form(q_traced), form(q_untraced)) << form(a) << " / " << form(b);
+    EXPECT_EQ(form(r_traced), form(r_untraced)) << form(a) << " / " << form(b);
+  }
+  EXPECT_GT(waits, 0);
 }
 
 }  // namespace
