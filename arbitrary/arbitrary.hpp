@@ -127,7 +127,6 @@ class arbitrary {
   // --- Magnitude routines (limb_routines.cpp), entries over the magnitude core ---
 
   // Comparison: limbs only, a small form counts as 0.
-
   bool mag_greater(const arbitrary& b) const noexcept;  // length first, then limbs from the top
   bool mag_less(const arbitrary& b) const noexcept;
   bool mag_greater_u32(std::uint32_t n) const noexcept;  // more than two limbs: above every n
@@ -135,7 +134,6 @@ class arbitrary {
   bool mag_equal_u32(std::uint32_t n) const noexcept;
 
   // Addition and subtraction; this must be big.
-
   void add_magnitude(const arbitrary& b);       // |this| += |b|; not normalized; b big
   void subtract_magnitude(const arbitrary& b);  // this := sign * (|this| - |b|), normalized
   void add_u32(std::uint32_t n);                // |this| += n; not normalized
@@ -146,7 +144,6 @@ class arbitrary {
   arbitrary& decrement(std::int32_t n);         // subtract_int(n) (signed_operators.cpp)
 
   // Multiplication; this must be big; not normalized.
-
   void multiply_limb(limb m);                   // |this| *= m; grows by at most one limb
   void multiply_u32(std::uint32_t n);           // |this| *= n
   void multiply_magnitude(const arbitrary& b);  // |this| *= |b|; b big, may be *this
@@ -155,8 +152,9 @@ class arbitrary {
 
   // |this| := |this| div d, normalized; returns |this| mod d. Throws std::domain_error for 0.
   limb divide_limb(limb d);
-  // |this| := |this| div n, normalized; returns |this| mod n; above 65535 by long division, whose
-  // first step runs for any dividend of two limbs or more. Throws std::domain_error for 0.
+  // |this| := |this| div n, normalized; returns |this| mod n. Above 65535 by long division when
+  // an observer is installed (its first step runs for any dividend of two limbs or more), else
+  // untraced. Throws std::domain_error for 0.
   std::uint32_t divide_u32(std::uint32_t n);
   // Long division with its trace (long_division.cpp): this := |this| / |b| under this's sign,
   // r := |this| mod |b| under this's sign, both normalized. b's magnitude is read in either form,
