@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "arbitrary.hpp"
 #include "arbitrary_forms.hpp"
@@ -123,6 +124,18 @@ TEST(divide_remainder, traced_and_untraced_division_agree) {
     EXPECT_EQ(form(r_traced), form(r_untraced)) << form(a) << " / " << form(b);
   }
   EXPECT_GT(waits, 0);
+}
+
+// The observer setting belongs to a thread: a scope installed in one leaves another's as it was.
+TEST(division_trace_scope, is_per_thread) {
+  division_trace_scope quiet(nullptr, {});
+  ASSERT_EQ(current_division_observer(), nullptr);
+  division_observer* seen_by_other = nullptr;
+  std::thread other([&] { seen_by_other = current_division_observer(); });
+  other.join();
+  // The other thread still has the default observer; nothing is called on it here.
+  EXPECT_NE(seen_by_other, nullptr);
+  EXPECT_EQ(current_division_observer(), nullptr);
 }
 
 }  // namespace
