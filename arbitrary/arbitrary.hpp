@@ -31,7 +31,9 @@
 // The signed operators are the entry to arithmetic; they settle forms and signs and call the
 // magnitude routines, which require the big form and work on limbs alone (their suffix names the
 // other operand: _magnitude another number's limbs, _u32 an unsigned 32-bit value, _limb a 16-bit
-// value; _int a signed 32-bit int).
+// value; _int a signed 32-bit int). Those routines are thin entries over the magnitude core
+// (magnitude.hpp), which works on limb sequences and knows nothing of this class; docs/
+// architecture.md draws the layers.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +46,7 @@ class arbitrary {
   using limb = std::uint16_t;
   using limb_vector = std::vector<limb>;
 
-  // --- Construction, copy, form (representation.cpp) ---
+  // --- Construction, copy, form (representation.cpp; text in decimal_text.cpp) ---
 
   // Small form n, positive_ true.
   explicit arbitrary(std::int32_t n = 0) noexcept : small_(n) {}
@@ -95,7 +97,8 @@ class arbitrary {
     return x > 0 ? static_cast<std::uint32_t>(x) : 0u - static_cast<std::uint32_t>(x);
   }
 
-  // Writes the decimal text of number ('-' first when negative) and returns stream.
+  // Writes the decimal text of number ('-' first when negative) and returns stream
+  // (decimal_text.cpp).
   friend std::ostream& write_decimal(std::ostream& stream, arbitrary number);
 
   // --- Signed operators (signed_operators.cpp) ---
@@ -121,47 +124,49 @@ class arbitrary {
   // Throws std::domain_error when n is 0, changing nothing.
   std::uint32_t divide_int(std::uint32_t n);
 
-  // --- Magnitude comparison (magnitude_compare.cpp): limbs only, a small form counts as 0 ---
+  // --- Magnitude routines (limb_routines.cpp), entries over the magnitude core ---
 
+  // Comparison: limbs only, a small form counts as 0.
   bool mag_greater(const arbitrary& b) const noexcept;  // length first, then limbs from the top
   bool mag_less(const arbitrary& b) const noexcept;
   bool mag_greater_u32(std::uint32_t n) const noexcept;  // more than two limbs: above every n
   bool mag_less_u32(std::uint32_t n) const noexcept;
   bool mag_equal_u32(std::uint32_t n) const noexcept;
 
-  // --- Magnitude addition and subtraction (magnitude_add.cpp); this must be big ---
-
+  // Addition and subtraction; this must be big.
   void add_magnitude(const arbitrary& b);       // |this| += |b|; not normalized; b big
   void subtract_magnitude(const arbitrary& b);  // this := sign * (|this| - |b|), normalized
   void add_u32(std::uint32_t n);                // |this| += n; not normalized
   void subtract_u32(std::uint32_t n);           // this := sign * (|this| - n), normalized
   void add_limb(limb d);                        // |this| += d; not normalized
   void subtract_limb(limb d);                   // this := sign * (|this| - d), normalized
-  arbitrary& increment(std::int32_t n);         // add_int(n)
-  arbitrary& decrement(std::int32_t n);         // subtract_int(n)
+  arbitrary& increment(std::int32_t n);         // add_int(n) (signed_operators.cpp)
+  arbitrary& decrement(std::int32_t n);         // subtract_int(n) (signed_operators.cpp)
 
-  // --- Magnitude multiplication (magnitude_multiply.cpp); this must be big; not normalized ---
-
+  // Multiplication; this must be big; not normalized.
   void multiply_limb(limb m);                   // |this| *= m; grows by at most one limb
   void multiply_u32(std::uint32_t n);           // |this| *= n
   void multiply_magnitude(const arbitrary& b);  // |this| *= |b|; b big, may be *this
 
-  // --- Magnitude division (magnitude_divide.cpp); this must be big ---
+  // Division; this must be big.
 
   // |this| := |this| div d, normalized; returns |this| mod d. Throws std::domain_error for 0.
   limb divide_limb(limb d);
-  // |this| := |this| div n, normalized; returns |this| mod n; above 65535 by long division.
-  // Throws std::domain_error for 0.
+  // |this| := |this| div n, normalized; returns |this| mod n. Above 65535 by long division when
+  // an observer is installed (its first step runs for any dividend of two limbs or more), else
+  // untraced. Throws std::domain_error for 0.
   std::uint32_t divide_u32(std::uint32_t n);
-  // Long division with its trace: this := |this| / |b| under this's sign, r := |this| mod |b|
-  // under this's sign, both normalized. b's magnitude is read in either form, zero top limbs
-  // skipped; r is another number. Throws std::domain_error when b is 0.
+  // Long division with its trace (long_division.cpp): this := |this| / |b| under this's sign,
+  // r := |this| mod |b| under this's sign, both normalized. b's magnitude is read in either form,
+  // zero top limbs skipped; r is another number. Throws std::domain_error when b is 0.
   void divide_magnitude(const arbitrary& b, arbitrary& r);
 
  private:
-  // After a subtraction that borrowed out of the top limb, the limbs of length L hold
-  // 65536^L - d for the true difference d > 0: makes them d with the other sign.
-  void take_wrapped_difference();
+  // divide_magnitude; with first_step_always, a dividend of at least b's significant length
+  // (zero top limbs dropped down to that length) takes one step even when it is below b.
+  void long_divide(const arbitrary& b, arbitrary& r, bool first_step_always);
+  // Its stages work on the fields of the numbers involved.
+  friend class long_division;
 
   std::int32_t small_ = 0;
   limb_vector limbs_;
@@ -171,18 +176,67 @@ class arbitrary {
 // Insertion of a number into a stream: write_decimal of a copy.
 std::ostream& operator<<(std::ostream& stream, const arbitrary& number);
 
+// --- The division trace (division_trace.cpp) ---
+
+// Receives the stages of every step of long division, in this order: the step's working dividend
+// over the divisor; the digit and the multiple of the divisor it subtracts; the partial remainder;
+// then, once the steps below it are done, the quotient found so far (innermost step first).
+class division_observer {
+ public:
+  virtual ~division_observer() = default;
+  virtual void dividend(const arbitrary& w, const arbitrary& divisor) = 0;
+  virtual void digit(std::uint32_t q, const arbitrary& multiple) = 0;
+  virtual void partial_remainder(const arbitrary& w) = 0;
+  virtual void quotient(const arbitrary& q) = 0;
+};
+
+// The trace as lines on a stream: "w/b", "q=" and "mod=", "value1=", "*this += value1 = ", with a
+// key wait after each stage. A null stream writes (and formats) nothing; an empty wait does not
+// wait. The default observer is one of these on standard output with the console's one-key read.
+class division_trace : public division_observer {
+ public:
+  division_trace(std::ostream* stream, std::function<void()> key_wait);
+  // Neither a stream nor a wait: the same as no observer.
+  bool silent() const noexcept { return stream_ == nullptr && !key_wait_; }
+  void dividend(const arbitrary& w, const arbitrary& divisor) override;
+  void digit(std::uint32_t q, const arbitrary& multiple) override;
+  void partial_remainder(const arbitrary& w) override;
+  void quotient(const arbitrary& q) override;
+
+ private:
+  void key_wait() const;
+
+  std::ostream* stream_;
+  std::function<void()> key_wait_;
+};
+
+// The observer of this thread's long divisions: the innermost scope's, else the default; nullptr
+// when a scope has installed none, and division then runs untraced.
+division_observer* current_division_observer();
+
+// Installs observer (nullptr for none) for this thread until destroyed; scopes nest.
+class division_observer_scope {
+ public:
+  explicit division_observer_scope(division_observer* observer);
+  ~division_observer_scope();
+  division_observer_scope(const division_observer_scope&) = delete;
+  division_observer_scope& operator=(const division_observer_scope&) = delete;
+
+ private:
+  division_observer* saved_;
+};
+
 // Where long division writes its trace and how it waits for a key between stages. By default the
 // trace goes to standard output and the wait is the console's one-key read with echo. An object of
-// this class replaces both until it is destroyed; scopes nest. A null stream writes no trace (and
-// formats nothing); an empty wait does not wait.
+// this class replaces both for this thread until it is destroyed; scopes nest. A null stream
+// writes no trace (and formats nothing); an empty wait does not wait.
 class division_trace_scope {
  public:
   division_trace_scope(std::ostream* trace, std::function<void()> key_wait);
-  ~division_trace_scope();
   division_trace_scope(const division_trace_scope&) = delete;
   division_trace_scope& operator=(const division_trace_scope&) = delete;
 
  private:
-  std::ostream* saved_trace_;
-  std::function<void()> saved_key_wait_;
+  division_trace trace_;
+  division_observer_scope scope_;
 };

@@ -1,57 +1,50 @@
-// Multiplication of magnitudes, in place on a big form. These routines never read or set the
-// sign and never normalize: the signed operators do both.
+// Multiplication of magnitudes: by a limb in place, and the product of two sequences over words.
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
-#include "arbitrary.hpp"
+#include "magnitude.hpp"
 #include "word_multiply.hpp"
 
-using words::word;
+namespace magnitude {
 
-void arbitrary::multiply_limb(limb m) {
+void multiply_limb(limb_vector& z, limb m) {
   // carry + limb * m is at most 65535 * 65535 + 65535 < 2^32, so the carry fits in 32 bits and
   // what is left after the top limb fits in one limb.
   std::uint32_t carry = 0;
-  for (limb& d : limbs_) {
-    carry += static_cast<std::uint32_t>(d) * m;
-    d = static_cast<limb>(carry & 0xFFFFu);
+  for (limb& d : z) {
+    carry += std::uint32_t{d} * m;
+    d = static_cast<limb>(carry & limb_max);
     carry >>= 16;
   }
-  if (carry != 0) limbs_.push_back(static_cast<limb>(carry));
+  if (carry != 0) z.push_back(static_cast<limb>(carry));
 }
 
-void arbitrary::multiply_u32(std::uint32_t n) {
-  if (n > 0xFFFFu) {
-    arbitrary factor;
-    factor.set_big_u32(n);
-    multiply_magnitude(factor);
-  } else {
-    multiply_limb(static_cast<limb>(n));
-  }
-}
-
-void arbitrary::multiply_magnitude(const arbitrary& b) {
-  // The product P of an n-limb and an m-limb magnitude is below 65536^(n + m). The column walk
-  // of the schoolbook product writes n + m - 1 limbs and appends its final carry, the limb at
-  // n + m - 1, only when that is not 0; the product is computed here in words and given the same
-  // length. Equal factors, as the square-root search gives them, take the squaring path.
-  const std::size_t n = limbs_.size();
-  const std::size_t m = b.limbs_.size();
-  const bool squaring = &b == this || limbs_ == b.limbs_;
-  const std::size_t wa = words::words_for(n);
-  const std::size_t wb = words::words_for(m);
-  std::vector<word> buffer(wa + wb + wa + wb);
-  word* const x = buffer.data();
-  word* const y = x + wa;
-  word* const product = y + wb;
-  words::gather(limbs_.data(), n, x);
+limb_vector multiply(limb_span x, limb_span y) {
+  assert(!x.empty() && !y.empty());
+  // The product is below B^(n + m); it is formed in words and spread into n + m limbs.
+  using words::word;
+  const std::size_t n = x.size();
+  const std::size_t m = y.size();
+  const bool squaring = x.data() == y.data() && n == m;
+  const std::size_t wx = words::words_for(n);
+  const std::size_t wy = words::words_for(m);
+  std::vector<word> buffer(wx + wy + wx + wy);
+  word* const a = buffer.data();
+  word* const b = a + wx;
+  word* const product = b + wy;
+  words::gather(x.data(), n, a);
   if (squaring) {
-    words::square(product, x, wa);
+    words::square(product, a, wx);
   } else {
-    words::gather(b.limbs_.data(), m, y);
-    words::multiply(product, x, wa, y, wb);
+    words::gather(y.data(), m, b);
+    words::multiply(product, a, wx, b, wy);
   }
-  limbs_.resize(n + m);
-  words::spread(product, limbs_.data(), n + m);
-  if (limbs_.back() == 0) limbs_.pop_back();
+  limb_vector z(n + m);
+  words::spread(product, z.data(), n + m);
+  if (z.back() == 0) z.pop_back();
+  return z;
 }
+
+}  // namespace magnitude

@@ -1,63 +1,38 @@
 // Signed operators: they settle storage forms and signs, compute two small forms in the machine
 // integer inside the safe ranges, and hand everything else to the magnitude routines.
-#include <cstddef>
+//
+// The identities behind the branches, for a, b of any sign and forms promoted as the operation
+// needs (|x| the magnitude, s(x) the sign):
+//   comparison  a > b  <=>  s(a) > s(b), or s(a) = s(b) and |a| > |b| (reversed when negative)
+//   addition    a + b  =  s(a) (|a| + |b|)         when s(a) = s(b)
+//                      =  s(a) (|a| - |b|)         otherwise; the subtraction turns the sign
+//                                                  when |b| is the larger
+//   subtraction a - b  =  a + (-b), and s - b = -(b - s) for a small s against a big b
+//   product     a * b  =  (s(a) s(b)) |a| |b|, the sign rule
+//   division    a = q b + r with |r| < |b|: q under the sign rule, r under s(a)
+// A small operand against a big one is carried to the big side by an _int operator; an int
+// beyond the direct range changes places with small_ so that the inner call promotes it.
+#include <cassert>
+#include <cstdint>
 #include <limits>
-#include <stdexcept>
 #include <utility>
 
 #include "arbitrary.hpp"
+#include "class_support.hpp"
+#include "magnitude.hpp"
 
 namespace {
+
+using class_support::magnitude_of;
+using class_support::normalize_if_misranked;
 
 // Largest and smallest int that add_int and subtract_int take directly: with small_ inside the
 // range safe for addition, small_ + n and small_ - n fit in 32 bits.
 constexpr std::int32_t direct_int_max = 1073741823;
 constexpr std::int32_t direct_int_min = -1073741824;
 
-// The magnitude of a number as limbs without zero top limbs, whatever its form; a small form's
-// magnitude is spelt out in the caller's two-limb buffer.
-struct magnitude_view {
-  const arbitrary::limb* data;
-  std::size_t size;
-};
-
-magnitude_view view_of(const arbitrary& a, arbitrary::limb (&buffer)[2]) {
-  magnitude_view view{};
-  if (a.is_small()) {
-    const std::uint32_t m = arbitrary::magnitude_u32(a.small());
-    buffer[0] = static_cast<arbitrary::limb>(m & 0xFFFFu);
-    buffer[1] = static_cast<arbitrary::limb>(m >> 16);
-    view = {buffer, 2};
-  } else {
-    view = {a.limbs().data(), a.limbs().size()};
-  }
-  while (view.size > 0 && view.data[view.size - 1] == 0)
-    --view.size;
-  return view;
-}
-
-// |a| < |b| by value, for any pair of forms (the length-first mag_less ranks a small form below
-// every big one and a zero top limb above every shorter form).
-bool true_magnitude_less(const arbitrary& a, const arbitrary& b) {
-  arbitrary::limb a_buffer[2];
-  arbitrary::limb b_buffer[2];
-  const magnitude_view x = view_of(a, a_buffer);
-  const magnitude_view y = view_of(b, b_buffer);
-  if (x.size != y.size) return x.size < y.size;
-  for (std::size_t i = x.size; i-- > 0;) {
-    if (x.data[i] != y.data[i]) return x.data[i] < y.data[i];
-  }
-  return false;
-}
-
-// Number of significant limbs of |a|: 0 for zero, at most 1 below 65536.
-std::size_t significant_limbs(const arbitrary& a) {
-  arbitrary::limb buffer[2];
-  return view_of(a, buffer).size;
-}
-
 bool is_zero(const arbitrary& a) {
-  return significant_limbs(a) == 0;
+  return magnitude_of(a).limbs().empty();
 }
 
 // The int of magnitude m and this sign, when it fits in 32 bits.
@@ -70,17 +45,10 @@ bool fits_int(std::uint32_t m, bool negative, std::int32_t& value) {
   return true;
 }
 
-[[noreturn]] void throw_division_by_zero() {
-  throw std::domain_error("division by zero");
-}
-
 }  // namespace
 
 // --- Comparisons: none of them promotes or copies ---
 
-// Cases: both small: machine comparison; one small: the comparison with an int from the big
-// side; both big, signs differ: the non-negative one is greater; both big, same sign: magnitudes,
-// reversed for negatives.
 bool arbitrary::greater(const arbitrary& b) const {
   if (is_small() && b.is_small()) return small_ > b.small_;
   if (b.is_small()) return greater_int(b.small_);
@@ -89,23 +57,18 @@ bool arbitrary::greater(const arbitrary& b) const {
   return positive_ ? mag_greater(b) : mag_less(b);
 }
 
-// Cases: small: machine comparison; big, signs differ: true exactly when this is non-negative;
-// big non-negative: |this| > |n|; big negative: |this| < |n|.
 bool arbitrary::greater_int(std::int32_t n) const {
   if (is_small()) return small_ > n;
   if ((n >= 0) != positive_) return positive_;
   return positive_ ? mag_greater_u32(magnitude_u32(n)) : mag_less_u32(magnitude_u32(n));
 }
 
-// Cases: small: machine comparison; big, signs differ: true exactly when n is non-negative;
-// big non-negative: |this| < |n|; big negative: |this| > |n|.
 bool arbitrary::less_int(std::int32_t n) const {
   if (is_small()) return small_ < n;
   if ((n >= 0) != positive_) return n >= 0;
   return positive_ ? mag_less_u32(magnitude_u32(n)) : mag_greater_u32(magnitude_u32(n));
 }
 
-// Cases: small: machine comparison; big, signs differ: false; otherwise |this| == |n|.
 bool arbitrary::equal_int(std::int32_t n) const {
   if (is_small()) return small_ == n;
   if ((n >= 0) != positive_) return false;
@@ -114,9 +77,6 @@ bool arbitrary::equal_int(std::int32_t n) const {
 
 // --- Addition, subtraction, multiplication ---
 
-// Cases after promotion: both small: machine sum; b small: add_int; this small: b's copy plus the
-// old small_; both big: same sign adds magnitudes, different signs subtract them (the subtraction
-// flips the sign when |b| is the larger).
 arbitrary& arbitrary::add(arbitrary& b) {
   promote_for_add();
   b.promote_for_add();
@@ -136,8 +96,6 @@ arbitrary& arbitrary::add(arbitrary& b) {
   return *this;
 }
 
-// Cases after promotion: both small: machine difference; b small: subtract_int; this small:
-// -(b - old small_); both big: same sign subtracts magnitudes, different signs add them.
 arbitrary& arbitrary::subtract(arbitrary& b) {
   promote_for_add();
   b.promote_for_add();
@@ -158,9 +116,8 @@ arbitrary& arbitrary::subtract(arbitrary& b) {
   return *this;
 }
 
-// Cases after promotion: both small: machine product (at most 2^30 in magnitude); b small:
-// multiply_int; this small: b's copy times the old small_; both big: product of magnitudes under
-// the sign rule, normalized so that a factor [x, 0] leaves no zero top limb.
+// Two small factors lie in the range safe for multiplication, so their product is at most 2^30 in
+// magnitude; a product of big forms is normalized so that a factor [x, 0] leaves no zero top limb.
 arbitrary& arbitrary::multiply(arbitrary& b) {
   promote_for_mul();
   b.promote_for_mul();
@@ -180,9 +137,6 @@ arbitrary& arbitrary::multiply(arbitrary& b) {
   return *this;
 }
 
-// Cases after promotion: big: same sign as n adds |n|, otherwise subtracts it; small with n in
-// the direct range: machine sum; otherwise the operands change places, so that the inner call
-// promotes the old n and adds the old small_.
 arbitrary& arbitrary::add_int(std::int32_t n) {
   promote_for_add();
   if (!is_small()) {
@@ -199,8 +153,6 @@ arbitrary& arbitrary::add_int(std::int32_t n) {
   return *this;
 }
 
-// Cases after promotion: big: same sign as n subtracts |n|, otherwise adds it; small with n in
-// the direct range: machine difference; otherwise -(old n - old small_) through one inner call.
 arbitrary& arbitrary::subtract_int(std::int32_t n) {
   promote_for_add();
   if (!is_small()) {
@@ -218,18 +170,19 @@ arbitrary& arbitrary::subtract_int(std::int32_t n) {
   return *this;
 }
 
-// Cases after promotion: big: |this| * |n| under the sign rule; small s with n > s or n below
-// -32768: the factors change places, so the inner call either promotes n or finds the smaller
-// factor on the right; otherwise both lie in the range safe for multiplication and the machine
-// product fits.
+// For a small s: when n > s or n < -32768 the factors change places, and the inner call either
+// promotes n or finds the smaller factor on the right; otherwise both lie in the range safe for
+// multiplication.
 arbitrary& arbitrary::multiply_int(std::int32_t n) {
   promote_for_mul();
   if (!is_small()) {
     multiply_u32(magnitude_u32(n));
     positive_ = (n >= 0) == positive_;
-    // Zero has one form, and a product [x, 0] * n with n above 65535 carries a zero third limb
-    // that would rank it above every two-limb form.
-    if (is_zero(*this) || (limbs_.size() > 2 && limbs_.back() == 0)) normalize();
+    // Zero has one form, and a product [x, 0] * n with n above 65535 carries a zero third limb.
+    if (is_zero(*this))
+      normalize();
+    else
+      normalize_if_misranked(*this);
     return *this;
   }
   const std::int32_t s = small_;
@@ -244,31 +197,48 @@ arbitrary& arbitrary::multiply_int(std::int32_t n) {
 
 // --- Division ---
 
-// Cases: b zero: throws; |this| < |b|: quotient 0, remainder this; more than two significant
-// limbs: divide_limb or long division, then the sign rule; otherwise both magnitudes fit in 32
-// bits and the machine division is exact.
+// The short path: both magnitudes below 2^32 and the quotient under the sign rule, the remainder
+// under the dividend's sign, both in the small form unless the quotient's magnitude is 2^31 or
+// more. With no observer installed the quotient of longer magnitudes comes from the core's
+// untraced division; with one, from long division and its trace.
 arbitrary& arbitrary::divide_remainder(const arbitrary& b, arbitrary& r) {
-  if (is_zero(b)) throw_division_by_zero();
+  if (is_zero(b)) class_support::throw_division_by_zero();
   if (&b == this) {
     const arbitrary divisor(b);
     return divide_remainder(divisor, r);
   }
-  if (true_magnitude_less(*this, b)) {
+  assert(&r != this && &r != &b);
+  // A dividend below the divisor is its own remainder, except one of at most two limbs under a
+  // small divisor: the short path gives that quotient and remainder in the small form.
+  const bool short_path = b.is_small() && limbs_.size() <= 2;
+  if (!short_path && magnitude::compare(magnitude_of(*this).limbs(), magnitude_of(b).limbs()) < 0) {
     r.assign(*this);
-    // A copy keeps a two-limb promotion as it is, but not zero limbs above two, which would rank
-    // the remainder above every two-limb form.
-    if (r.limbs_.size() > 2 && r.limbs_.back() == 0) r.normalize();
+    // A copy keeps a two-limb promotion as it is, but not zero limbs above two.
+    normalize_if_misranked(r);
     assign_int(0);
     return *this;
   }
   const bool dividend_negative = is_negative();
   const bool divisor_negative = b.is_negative();
   // Zero top limbs would mislead long division, which sizes its steps by length.
-  if (limbs_.size() > 2 && limbs_.back() == 0) normalize();
+  normalize_if_misranked(*this);
   if (limbs_.size() > 2) {
-    if (significant_limbs(b) <= 1) {
-      const limb remainder = divide_limb(static_cast<limb>(b.low_magnitude()));
+    const magnitude_of divisor(b);
+    if (divisor.limbs().size() <= 1) {
+      const limb remainder = divide_limb(divisor.limbs()[0]);
       r.assign_int(dividend_negative ? -static_cast<std::int32_t>(remainder) : remainder);
+    } else if (current_division_observer() == nullptr) {
+      magnitude::limb_vector q;
+      magnitude::limb_vector rem;
+      magnitude::divide(limbs_, divisor.limbs(), q, rem);
+      limbs_ = std::move(q);
+      normalize();
+      r.assign_int(0);
+      if (!rem.empty()) {
+        r.limbs_ = std::move(rem);
+        r.positive_ = !dividend_negative;
+        r.normalize();
+      }
     } else {
       // Long division reads a small divisor's magnitude and skips zero top limbs itself.
       divide_magnitude(b, r);
@@ -276,7 +246,8 @@ arbitrary& arbitrary::divide_remainder(const arbitrary& b, arbitrary& r) {
     if (divisor_negative) negate();
     return *this;
   }
-  // |b| <= |this| < 2^32, so low_magnitude of either is exact, and q >= 1 keeps m below 2^31.
+  // |this| < 2^32 and |b| < 2^32 here, so low_magnitude of either is exact; the remainder is
+  // below 2^31: it is at most x / 2 when q >= 1, and x itself below a divisor from a small form.
   const std::uint32_t x = low_magnitude();
   const std::uint32_t y = b.low_magnitude();
   const std::uint32_t q = x / y;
@@ -294,12 +265,10 @@ arbitrary& arbitrary::divide_remainder(const arbitrary& b, arbitrary& r) {
   return *this;
 }
 
-// Cases: n zero: throws; more than two significant limbs: divide_u32; otherwise the machine
-// division of the low magnitude. positive_ is kept on every path, so a copy divided down to zero
-// still tells the sign it had.
+// positive_ is kept on every path, so a copy divided down to zero still tells the sign it had.
 std::uint32_t arbitrary::divide_int(std::uint32_t n) {
-  if (n == 0) throw_division_by_zero();
-  if (limbs_.size() > 2 && limbs_.back() == 0) normalize();
+  if (n == 0) class_support::throw_division_by_zero();
+  normalize_if_misranked(*this);
   if (limbs_.size() > 2) return divide_u32(n);
   const std::uint32_t x = low_magnitude();
   const std::uint32_t q = x / n;
@@ -312,4 +281,12 @@ std::uint32_t arbitrary::divide_int(std::uint32_t n) {
     positive_ = was_positive;
   }
   return x % n;
+}
+
+arbitrary& arbitrary::increment(std::int32_t n) {
+  return add_int(n);
+}
+
+arbitrary& arbitrary::decrement(std::int32_t n) {
+  return subtract_int(n);
 }

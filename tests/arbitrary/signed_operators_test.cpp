@@ -324,7 +324,7 @@ TEST_F(signed_division, divide_remainder_forms_and_signs) {
       {arbitrary(-7), arbitrary(2), "small -3", "small -1"},
       {arbitrary(7), arbitrary(-2), "small -3", "small 1"},
       {arbitrary(-7), arbitrary(-2), "small 3", "small -1"},
-      {big({5, 0}), arbitrary(70000), "small 0", "big +[5, 0]"},
+      {big({5, 0}), arbitrary(70000), "small 0", "small 5"},
       {big({0, 0, 1}, false), arbitrary(10), "big -[39321, 6553]", "small -6"},
       {big({0, 0, 1}, false), arbitrary(-10), "big +[39321, 6553]", "small -6"},
       {big({5, 0, 3}), big({1, 1}), "big +[65533, 2]", "small 8"},
