@@ -27,8 +27,11 @@
 namespace {
 
 using testing_support::decimal;
+using testing_support::describe;
+using testing_support::escaped;
 using testing_support::form;
 using testing_support::normalized;
+using testing_support::same_fields;
 using testing_support::to_mpz;
 using testing_support::well_formed;
 using source_type = testing_support::operand_source<std::mt19937_64>;
@@ -46,32 +49,6 @@ const std::uint64_t total_operations = from_environment("ARBITRARY_TEST_OPERATIO
 constexpr unsigned decimal_sample = 16;
 // Failures shown for each operation; the rest are only counted.
 constexpr unsigned shown_failures = 10;
-
-// The fields and the value, as failure messages show an operand.
-std::string describe(const arbitrary& x) {
-  return form(x) + " = " + to_mpz(x).get_str();
-}
-
-// Text with its bytes outside printable ASCII escaped.
-std::string escaped(std::string_view text) {
-  std::ostringstream out;
-  out << '"';
-  for (const unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out << c;
-    } else {
-      constexpr char hex[] = "0123456789abcdef";
-      out << "\\x" << hex[c >> 4] << hex[c & 15];
-    }
-  }
-  out << '"';
-  return out.str();
-}
-
-// The same fields, not only the same value.
-bool same_fields(const arbitrary& x, const arbitrary& y) {
-  return x.small() == y.small() && x.limbs() == y.limbs() && x.positive() == y.positive();
-}
 
 // Whether v fits in small_, and whether |v| fits in one limb.
 bool fits_int32(const mpz_class& v) {

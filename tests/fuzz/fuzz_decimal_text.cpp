@@ -17,8 +17,9 @@
 
 namespace {
 
-using fuzz_support::describe;
 using fuzz_support::fail;
+using testing_support::describe;
+using testing_support::escaped;
 using testing_support::to_mpz;
 
 // Long text costs a multiplication per digit over a growing number and write_decimal a division
@@ -34,21 +35,6 @@ bool c_space(unsigned char c) {
 }
 bool digit(unsigned char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string quoted(const std::string& text) {
-  static const char hex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out + "\"";
 }
 
 // The short reading: white space, an optional sign, then digits up to the first non-digit. At most
@@ -69,7 +55,7 @@ std::int32_t short_value(const std::string& text) {
 // and reading the written text back.
 void check_text(const std::string& text) {
   const arbitrary number(text.c_str());
-  const std::string where = "text " + quoted(text) + " gave " + describe(number);
+  const std::string where = "text " + escaped(text) + " gave " + describe(number);
 
   mpz_class want;
   if (text.size() <= 8) {
@@ -98,8 +84,8 @@ void check_text(const std::string& text) {
 
   const arbitrary before = number;
   const std::string written = testing_support::decimal(number);
-  if (written != want.get_str()) fail(where + ", written as " + quoted(written));
-  if (!fuzz_support::same_fields(number, before))
+  if (written != want.get_str()) fail(where + ", written as " + escaped(written));
+  if (!testing_support::same_fields(number, before))
     fail(where + ", changed by writing it to " + describe(number));
 
   // Written text has no leading zeros and a sign only in front, so both readings give it back.

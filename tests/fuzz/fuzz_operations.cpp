@@ -24,9 +24,9 @@
 namespace {
 
 using fuzz_support::byte_reader;
-using fuzz_support::describe;
 using fuzz_support::fail;
-using fuzz_support::same_fields;
+using testing_support::describe;
+using testing_support::same_fields;
 using testing_support::to_mpz;
 
 // Operands of at most this many limbs keep each run of the target to well under a millisecond,

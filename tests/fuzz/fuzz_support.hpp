@@ -24,16 +24,6 @@ namespace fuzz_support {
   std::abort();
 }
 
-// The fields and the value of a, for a failure message: "big -[5, 1] = -65541".
-inline std::string describe(const arbitrary& a) {
-  return testing_support::form(a) + " = " + testing_support::to_mpz(a).get_str();
-}
-
-// True when every field of a and b is the same: the test for "changed nothing".
-inline bool same_fields(const arbitrary& a, const arbitrary& b) {
-  return a.small() == b.small() && a.limbs() == b.limbs() && a.positive() == b.positive();
-}
-
 // Reads the fuzzer's bytes front to back; past the end every read gives 0, so any input, the
 // empty one included, describes a complete case.
 class byte_reader {
