@@ -353,7 +353,7 @@ class differential : public ::testing::Test {
                       std::span<const int_operation> with_int, std::uint64_t operations) {
     for (std::uint64_t done = 0; done < operations;) {
       const arbitrary a = source_.operand();
-      const arbitrary b = source_.one_in(4) ? source_.related(a) : source_.operand();
+      const arbitrary b = source_.partner(a);
       const std::int32_t n = source_.one_in(4) ? int_near(to_mpz(a)) : source_.int32();
       for (const auto& op : binary) {
         run_binary(op, a, b);
@@ -579,7 +579,7 @@ class differential : public ::testing::Test {
 TEST_F(differential, comparisons) {
   for (std::uint64_t done = 0, operations = budget(0.22); done < operations;) {
     const arbitrary a = source_.operand();
-    const arbitrary b = source_.one_in(3) ? source_.related(a) : source_.operand();
+    const arbitrary b = source_.partner(a);
     const std::int32_t n = source_.coin() ? int_near(to_mpz(a)) : source_.int32();
     for (const auto& op : comparisons) {
       run_comparison(op, a, b);
@@ -620,7 +620,10 @@ TEST_F(differential, divide_remainder) {
   }
 }
 
+// divide_int by more than 16 bits runs long division, a pass over the dividend per quotient limb,
+// so its long dividends come rarer.
 TEST_F(differential, divide_int) {
+  source_.limit_length(6000, 512);
   for (std::uint64_t done = 0, operations = budget(0.10); done < operations;) {
     const std::uint32_t n = source_.divisor_u32();
     const arbitrary a = source_.dividend(source_.dress(testing_support::limbs_from(n), false));
@@ -633,16 +636,16 @@ TEST_F(differential, divide_int) {
   }
 }
 
-// Construction from text and decimal output cost a pass over the number per digit, so their
-// numbers stay shorter.
+// Construction from text and decimal output cost a pass over the number per chunk of digits, so
+// their long numbers come rarer.
 TEST_F(differential, text_input) {
-  source_.limit_length(300);
+  source_.limit_length(6000, 512);
   for (std::uint64_t done = 0, operations = budget(0.10); done < operations; ++done)
     run_text(source_.coin() ? short_text() : long_text());
 }
 
 TEST_F(differential, text_output) {
-  source_.limit_length(300);
+  source_.limit_length(6000, 512);
   for (std::uint64_t done = 0, operations = budget(0.06); done < operations; ++done)
     run_write(source_.one_in(32) ? arbitrary(INT32_MIN) : source_.operand());
 }
