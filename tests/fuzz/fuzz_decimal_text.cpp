@@ -3,7 +3,9 @@
 //
 // The input's bytes up to the first NUL are the text. Each input is read as given and once more at
 // the other length (cut to eight bytes, or padded to nine at either end), so that every input
-// exercises both the short and the long reading.
+// exercises both the short and the long reading. The same bytes also drive the shared operand
+// source to a number, now and then of thousands of limbs, far longer than any text the input
+// could hold: it is written, and its text read back.
 #include <gmpxx.h>
 
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include "arbitrary_forms.hpp"
 #include "fuzz_support.hpp"
 #include "gmp_reference.hpp"
+#include "random_operands.hpp"
 
 namespace {
 
@@ -22,8 +25,8 @@ using testing_support::describe;
 using testing_support::escaped;
 using testing_support::to_mpz;
 
-// Long text costs a multiplication per digit over a growing number and write_decimal a division
-// per digit, both quadratic in the length; beyond this a run spends its time on few inputs.
+// Reading long text and writing it back are both quadratic in the length so far; beyond this a run
+// spends its time on few inputs. Longer numbers come from the operand source.
 constexpr std::size_t max_text = 4096;
 
 // The long reading stays small exactly up to this value of its digits.
@@ -93,6 +96,24 @@ void check_text(const std::string& text) {
   if (to_mpz(reread) != want) fail(where + ", its text read back as " + describe(reread));
 }
 
+// The number the input draws from the operand source, written and compared with GMP's text; then
+// its text, padded with zeros after the sign to the long reading's nine bytes, through check_text.
+void check_operand(const std::uint8_t* data, std::size_t size) {
+  testing_support::byte_bits bits(data, size);
+  testing_support::operand_source<testing_support::byte_bits> source(bits);
+  source.limit_length(6000, 32);
+  const arbitrary number = source.operand();
+  const std::string want = to_mpz(number).get_str();
+  const arbitrary before = number;
+  std::string text = testing_support::decimal(number);
+  if (text != want) fail("number " + describe(number) + " written as " + escaped(text));
+  if (!testing_support::same_fields(number, before))
+    fail("number " + describe(before) + " changed by writing it to " + describe(number));
+  const std::size_t after_sign = text[0] == '-' ? 1 : 0;
+  if (text.size() < 9) text.insert(after_sign, 9 - text.size(), '0');
+  check_text(text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -110,5 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_text(text + std::string(pad, ' '));
     check_text(std::string(pad, '0') + text);
   }
+  check_operand(data, size);
   return 0;
 }

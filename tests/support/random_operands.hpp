@@ -21,9 +21,11 @@ namespace testing_support {
 using limb_vector = arbitrary::limb_vector;
 
 // Random bits for a fuzz target: each draw reads the next eight bytes of its input, so that the
-// input decides the shapes and lengths; once it is used up, and for the contents of limbs (fill),
-// a generator seeded with a hash of the whole input takes over, so that a short input still fills
-// long operands with varied limbs, and one input always gives the same operands.
+// input decides the shapes and lengths, and hands them on through a bijective mix, so that zero
+// bytes, which fuzzers favour, make no choice more often than its odds. Once the input is used up,
+// and for the contents of limbs (fill), a generator seeded with a hash of the whole input takes
+// over: a short input still fills long operands with varied limbs, and one input always gives the
+// same operands.
 class byte_bits {
  public:
   byte_bits(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
@@ -36,17 +38,20 @@ class byte_bits {
     std::uint64_t bits = 0;
     for (int i = 0; i < 8 && size_ > 0; ++i, ++data_, --size_)
       bits = bits << 8 | *data_;
-    return bits;
+    return mix(bits + golden);
   }
   // The next output of splitmix64.
-  std::uint64_t fill() {
-    std::uint64_t z = state_ += 0x9E3779B97F4A7C15u;
+  std::uint64_t fill() { return mix(state_ += golden); }
+
+ private:
+  static constexpr std::uint64_t golden = 0x9E3779B97F4A7C15u;
+  // splitmix64's finalizer, a bijection.
+  static std::uint64_t mix(std::uint64_t z) {
     z = (z ^ z >> 30) * 0xBF58476D1CE4E5B9u;
     z = (z ^ z >> 27) * 0x94D049BB133111EBu;
     return z ^ z >> 31;
   }
 
- private:
   const std::uint8_t* data_;
   std::size_t size_;
   std::uint64_t state_ = 14695981039346656037u;
@@ -282,9 +287,10 @@ class operand_source {
       case 2:
         limb_runs(m);
         break;
-      case 3: {  // a power of 65536 under a small or extreme top limb, and its neighbours
+      case 3: {  // a power of 65536 under a small, extreme or power-of-two top limb, and near it
         static constexpr arbitrary::limb tops[] = {1, 1, 2, 3, 0x8000, 0xFFFF};
-        m.back() = tops[below(std::size(tops))];
+        m.back() =
+            coin() ? tops[below(std::size(tops))] : static_cast<arbitrary::limb>(1u << below(16));
         const auto delta = static_cast<std::uint32_t>(coin() ? below(3) : scaled(16));
         if (coin())
           add_to(m, delta);
