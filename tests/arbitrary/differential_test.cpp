@@ -639,13 +639,13 @@ TEST_F(differential, divide_int) {
 // Construction from text and decimal output cost a pass over the number per chunk of digits, so
 // their long numbers come rarer.
 TEST_F(differential, text_input) {
-  source_.limit_length(6000, 512);
+  source_.limit_length(6000, 128);
   for (std::uint64_t done = 0, operations = budget(0.10); done < operations; ++done)
     run_text(source_.coin() ? short_text() : long_text());
 }
 
 TEST_F(differential, text_output) {
-  source_.limit_length(6000, 512);
+  source_.limit_length(6000, 256);
   for (std::uint64_t done = 0, operations = budget(0.06); done < operations; ++done)
     run_write(source_.one_in(32) ? arbitrary(INT32_MIN) : source_.operand());
 }
