@@ -602,7 +602,10 @@ TEST_F(differential, products) {
   run_arithmetic(product_operations, product_int_operations, budget(0.14));
 }
 
+// Long division costs a pass over the divisor per quotient limb, so long operands come at half the
+// usual rate.
 TEST_F(differential, divide_remainder) {
+  source_.limit_length(6000, 128);
   for (std::uint64_t done = 0, operations = budget(0.12); done < operations;) {
     const arbitrary b = source_.divisor();
     const arbitrary a = source_.dividend(b);
