@@ -15,7 +15,7 @@ else
   cmake --preset bench > /dev/null
   cmake --build --preset bench -j "$(nproc)" > /dev/null
 fi
-command -v jq > /dev/null || { echo "micro_ratios.sh: jq is missing" >&2; exit 1; }
+command -v jq > /dev/null || { echo "micro_ratios.sh: jq is missing (scripts/deps bench installs it)" >&2; exit 1; }
 
 json="$(mktemp)"
 context="$(mktemp)"

@@ -27,8 +27,11 @@
 namespace {
 
 using testing_support::decimal;
+using testing_support::describe;
+using testing_support::escaped;
 using testing_support::form;
 using testing_support::normalized;
+using testing_support::same_fields;
 using testing_support::to_mpz;
 using testing_support::well_formed;
 using source_type = testing_support::operand_source<std::mt19937_64>;
@@ -46,32 +49,6 @@ const std::uint64_t total_operations = from_environment("ARBITRARY_TEST_OPERATIO
 constexpr unsigned decimal_sample = 16;
 // Failures shown for each operation; the rest are only counted.
 constexpr unsigned shown_failures = 10;
-
-// The fields and the value, as failure messages show an operand.
-std::string describe(const arbitrary& x) {
-  return form(x) + " = " + to_mpz(x).get_str();
-}
-
-// Text with its bytes outside printable ASCII escaped.
-std::string escaped(std::string_view text) {
-  std::ostringstream out;
-  out << '"';
-  for (const unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out << c;
-    } else {
-      constexpr char hex[] = "0123456789abcdef";
-      out << "\\x" << hex[c >> 4] << hex[c & 15];
-    }
-  }
-  out << '"';
-  return out.str();
-}
-
-// The same fields, not only the same value.
-bool same_fields(const arbitrary& x, const arbitrary& y) {
-  return x.small() == y.small() && x.limbs() == y.limbs() && x.positive() == y.positive();
-}
 
 // Whether v fits in small_, and whether |v| fits in one limb.
 bool fits_int32(const mpz_class& v) {
@@ -376,7 +353,7 @@ class differential : public ::testing::Test {
                       std::span<const int_operation> with_int, std::uint64_t operations) {
     for (std::uint64_t done = 0; done < operations;) {
       const arbitrary a = source_.operand();
-      const arbitrary b = source_.one_in(4) ? source_.related(a) : source_.operand();
+      const arbitrary b = source_.partner(a);
       const std::int32_t n = source_.one_in(4) ? int_near(to_mpz(a)) : source_.int32();
       for (const auto& op : binary) {
         run_binary(op, a, b);
@@ -602,7 +579,7 @@ class differential : public ::testing::Test {
 TEST_F(differential, comparisons) {
   for (std::uint64_t done = 0, operations = budget(0.22); done < operations;) {
     const arbitrary a = source_.operand();
-    const arbitrary b = source_.one_in(3) ? source_.related(a) : source_.operand();
+    const arbitrary b = source_.partner(a);
     const std::int32_t n = source_.coin() ? int_near(to_mpz(a)) : source_.int32();
     for (const auto& op : comparisons) {
       run_comparison(op, a, b);
@@ -625,7 +602,10 @@ TEST_F(differential, products) {
   run_arithmetic(product_operations, product_int_operations, budget(0.14));
 }
 
+// Long division costs a pass over the divisor per quotient limb, so long operands come at half the
+// usual rate.
 TEST_F(differential, divide_remainder) {
+  source_.limit_length(6000, 128);
   for (std::uint64_t done = 0, operations = budget(0.12); done < operations;) {
     const arbitrary b = source_.divisor();
     const arbitrary a = source_.dividend(b);
@@ -643,7 +623,10 @@ TEST_F(differential, divide_remainder) {
   }
 }
 
+// divide_int by more than 16 bits runs long division, a pass over the dividend per quotient limb,
+// so its long dividends come rarer.
 TEST_F(differential, divide_int) {
+  source_.limit_length(6000, 512);
   for (std::uint64_t done = 0, operations = budget(0.10); done < operations;) {
     const std::uint32_t n = source_.divisor_u32();
     const arbitrary a = source_.dividend(source_.dress(testing_support::limbs_from(n), false));
@@ -656,16 +639,16 @@ TEST_F(differential, divide_int) {
   }
 }
 
-// Construction from text and decimal output cost a pass over the number per digit, so their
-// numbers stay shorter.
+// Construction from text and decimal output cost a pass over the number per chunk of digits, so
+// their long numbers come rarer.
 TEST_F(differential, text_input) {
-  source_.limit_length(300);
+  source_.limit_length(6000, 128);
   for (std::uint64_t done = 0, operations = budget(0.10); done < operations; ++done)
     run_text(source_.coin() ? short_text() : long_text());
 }
 
 TEST_F(differential, text_output) {
-  source_.limit_length(300);
+  source_.limit_length(6000, 256);
   for (std::uint64_t done = 0, operations = budget(0.06); done < operations; ++done)
     run_write(source_.one_in(32) ? arbitrary(INT32_MIN) : source_.operand());
 }

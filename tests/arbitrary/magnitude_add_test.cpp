@@ -6,17 +6,16 @@
 
 #include "arbitrary.hpp"
 #include "arbitrary_forms.hpp"
+#include "table_cases.hpp"
 
 namespace {
 
 using testing_support::big;
+using testing_support::expect_forms;
 using testing_support::form;
-
-struct number_case {
-  arbitrary a;
-  arbitrary b;
-  const char* result;
-};
+using number_case = testing_support::form_case<arbitrary>;
+using limb_case = testing_support::form_case<arbitrary::limb>;
+using u32_case = testing_support::form_case<std::uint32_t>;
 
 TEST(add_magnitude, carries_and_growth) {
   const number_case cases[] = {
@@ -26,11 +25,7 @@ TEST(add_magnitude, carries_and_growth) {
       // Signs are not read, and the result is not normalized.
       {big({0, 0}), big({0, 0, 0}, false), "big +[0, 0, 0]"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    a.add_magnitude(c.b);
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " + " << form(c.b);
-  }
+  expect_forms(cases, "+", [](arbitrary& a, const arbitrary& b) { a.add_magnitude(b); });
 }
 
 TEST(subtract_magnitude, borrows_sign_changes_and_normalize) {
@@ -43,11 +38,7 @@ TEST(subtract_magnitude, borrows_sign_changes_and_normalize) {
       {big({1}), big({0, 0, 1}), "big -[65535, 65535]"},
       {big({3, 0}, false), big({5, 0}), "small 2"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    a.subtract_magnitude(c.b);
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " - " << form(c.b);
-  }
+  expect_forms(cases, "-", [](arbitrary& a, const arbitrary& b) { a.subtract_magnitude(b); });
 }
 
 TEST(magnitude_routines, operand_may_be_the_target) {
@@ -58,38 +49,24 @@ TEST(magnitude_routines, operand_may_be_the_target) {
   EXPECT_EQ(form(a), "small 0");
 }
 
-struct int_case {
-  arbitrary a;
-  std::uint32_t n;
-  const char* result;
-};
-
 TEST(add_limb_and_add_u32, carries) {
-  const int_case limb_cases[] = {
+  const limb_case limb_cases[] = {
       {big({65535, 65535, 7}), 1, "big +[0, 0, 8]"},
       {big({65535, 65535}), 1, "big +[0, 0, 1]"},
       {big({65535, 65535}, false), 0, "big -[65535, 65535]"},
       {big({0, 0, 0}), 65535, "big +[65535, 0, 0]"},
   };
-  for (const auto& c : limb_cases) {
-    arbitrary a = c.a;
-    a.add_limb(static_cast<arbitrary::limb>(c.n));
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " + " << c.n;
-  }
-  const int_case u32_cases[] = {
+  expect_forms(limb_cases, "+", [](arbitrary& a, arbitrary::limb d) { a.add_limb(d); });
+  const u32_case u32_cases[] = {
       {big({5, 1}), 65535, "big +[4, 2]"},
       {big({5, 1}), 65536, "big +[5, 2]"},
       {big({1}), 0xFFFFFFFFu, "big +[0, 0, 1]"},
   };
-  for (const auto& c : u32_cases) {
-    arbitrary a = c.a;
-    a.add_u32(c.n);
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " + " << c.n;
-  }
+  expect_forms(u32_cases, "+", [](arbitrary& a, std::uint32_t n) { a.add_u32(n); });
 }
 
 TEST(subtract_limb_and_subtract_u32, borrows_and_sign_changes) {
-  const int_case limb_cases[] = {
+  const limb_case limb_cases[] = {
       {big({0, 0, 1}), 1, "big +[65535, 65535]"},
       {big({32768, 0}), 36864, "small -4096"},
       {big({32768, 0}, false), 36864, "small 4096"},
@@ -97,23 +74,15 @@ TEST(subtract_limb_and_subtract_u32, borrows_and_sign_changes) {
       {big({0, 0, 0, 5}, false), 1, "big -[65535, 65535, 65535, 4]"},
       {big({0}), 65535, "small -65535"},
   };
-  for (const auto& c : limb_cases) {
-    arbitrary a = c.a;
-    a.subtract_limb(static_cast<arbitrary::limb>(c.n));
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " - " << c.n;
-  }
-  const int_case u32_cases[] = {
+  expect_forms(limb_cases, "-", [](arbitrary& a, arbitrary::limb d) { a.subtract_limb(d); });
+  const u32_case u32_cases[] = {
       {big({5, 1}), 65541, "small 0"},
       {big({5, 1}), 65542, "small -1"},
       {big({5, 1}, false), 65542, "small 1"},
       {big({5, 1}), 65535, "small 6"},
       {big({0, 0}), 0xFFFFFFFFu, "big -[65535, 65535]"},
   };
-  for (const auto& c : u32_cases) {
-    arbitrary a = c.a;
-    a.subtract_u32(c.n);
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " - " << c.n;
-  }
+  expect_forms(u32_cases, "-", [](arbitrary& a, std::uint32_t n) { a.subtract_u32(n); });
 }
 
 TEST(increment_and_decrement, forward_to_the_int_operators) {

@@ -1,3 +1,6 @@
+// Division of magnitudes: by a limb, by 32 bits and by a number of limbs, the trace that long
+// division writes and the key waits between its stages, the quotient step's corrections, and the
+// signed division that rests on them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,11 +10,14 @@
 
 #include "arbitrary.hpp"
 #include "arbitrary_forms.hpp"
+#include "table_cases.hpp"
 
 namespace {
 
 using testing_support::big;
 using testing_support::decimal;
+using testing_support::division_identity;
+using testing_support::expect_forms;
 using testing_support::form;
 using testing_support::normalized;
 
@@ -26,28 +32,17 @@ class traced : public ::testing::Test {
                              }};
 };
 
-struct limb_case {
-  arbitrary::limb_vector dividend;
-  bool positive;
-  arbitrary::limb divisor;
-  std::string quotient;  // form()
-  arbitrary::limb remainder;
-};
-
 TEST(divide_limb, quotient_form_and_remainder) {
-  const limb_case cases[] = {
-      {{0, 0, 1}, true, 10, "big +[39321, 6553]", 6},
-      {{0, 1}, true, 10, "small 6553", 6},
-      {{0, 1}, false, 10, "small -6553", 6},
-      {{65535, 65535, 65535}, true, 65535, "big +[1, 1, 1]", 0},
-      {{65535, 65535, 65535}, false, 1, "big -[65535, 65535, 65535]", 0},
-      {{7, 0, 0}, true, 7, "small 1", 0},
+  // Rows: dividend, divisor, the quotient's form, the remainder handed back.
+  const testing_support::form_case<arbitrary::limb, arbitrary::limb> cases[] = {
+      {big({0, 0, 1}), 10, "big +[39321, 6553]", 6},
+      {big({0, 1}), 10, "small 6553", 6},
+      {big({0, 1}, false), 10, "small -6553", 6},
+      {big({65535, 65535, 65535}), 65535, "big +[1, 1, 1]", 0},
+      {big({65535, 65535, 65535}, false), 1, "big -[65535, 65535, 65535]", 0},
+      {big({7, 0, 0}), 7, "small 1", 0},
   };
-  for (const auto& c : cases) {
-    arbitrary a = big(c.dividend, c.positive);
-    EXPECT_EQ(a.divide_limb(c.divisor), c.remainder) << form(big(c.dividend, c.positive));
-    EXPECT_EQ(form(a), c.quotient);
-  }
+  expect_forms(cases, "/", [](arbitrary& a, arbitrary::limb d) { return a.divide_limb(d); });
 }
 
 TEST(divide_u32, sixteen_bit_divisor_writes_no_trace) {
@@ -125,26 +120,6 @@ TEST_F(traced, negative_dividend_keeps_its_sign_in_every_partial_remainder) {
             "*this += value1 = -98304\n<key>");
 }
 
-// Quotient and remainder through the signed operator: a = q * b + r with |r| < |b| and r under
-// the dividend's sign, checked with the class's own multiply and add.
-void expect_division_identity(const arbitrary& dividend, const arbitrary& divisor) {
-  arbitrary q(dividend);
-  arbitrary r;
-  q.divide_remainder(divisor, r);
-  EXPECT_TRUE(normalized(q)) << form(q);
-  EXPECT_TRUE(normalized(r)) << form(r);
-  arbitrary b(divisor);
-  arbitrary back(q);
-  back.multiply(b).add(r);
-  EXPECT_EQ(decimal(back), decimal(dividend)) << form(dividend) << " / " << form(divisor);
-  arbitrary magnitude_r(r);
-  if (magnitude_r.is_negative()) magnitude_r.negate();
-  arbitrary magnitude_b(divisor);
-  if (magnitude_b.is_negative()) magnitude_b.negate();
-  EXPECT_TRUE(magnitude_b.greater(magnitude_r)) << form(r) << " against " << form(divisor);
-  EXPECT_TRUE(r.equal_int(0) || r.is_negative() == dividend.is_negative()) << form(r);
-}
-
 TEST(divide_remainder, long_division_for_every_divisor_sign_and_form) {
   division_trace_scope quiet(nullptr, {});
   const arbitrary dividends[] = {big({5, 0, 3}), big({5, 0, 3}, false),
@@ -152,9 +127,11 @@ TEST(divide_remainder, long_division_for_every_divisor_sign_and_form) {
   const arbitrary divisors[] = {big({1, 1}),  big({0, 2}, false), big({65535, 65535}),
                                 arbitrary(7), arbitrary(-100000), arbitrary(1),
                                 big({3, 0}),  big({1, 0, 1}),     big({65535, 0, 65535}, false)};
+  // The dividends are normalized, so even one kept whole as the remainder is: both results must
+  // come normalized.
   for (const auto& a : dividends) {
     for (const auto& b : divisors)
-      expect_division_identity(a, b);
+      EXPECT_TRUE(division_identity(a, b, normalized));
   }
 }
 
@@ -189,7 +166,7 @@ TEST(divide_remainder, long_dividend_finishes_in_bounded_space) {
     limbs[i] = static_cast<arbitrary::limb>(i * 40503u + 1);
   limbs.back() = 65535;
   const arbitrary dividend = big(limbs);
-  expect_division_identity(dividend, big({1, 65535}));
+  EXPECT_TRUE(division_identity(dividend, big({1, 65535}), normalized));
   EXPECT_GT(waits, 4 * 9000);
   EXPECT_EQ(waits % 4, 0);
 }

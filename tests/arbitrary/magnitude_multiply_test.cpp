@@ -6,55 +6,40 @@
 
 #include "arbitrary.hpp"
 #include "arbitrary_forms.hpp"
+#include "table_cases.hpp"
 
 namespace {
 
 using testing_support::big;
 using testing_support::decimal;
+using testing_support::expect_forms;
 using testing_support::form;
-
-struct int_case {
-  arbitrary a;
-  std::uint32_t n;
-  const char* product;
-};
+using number_case = testing_support::form_case<arbitrary>;
+using limb_case = testing_support::form_case<arbitrary::limb>;
+using u32_case = testing_support::form_case<std::uint32_t>;
 
 // Limb products near 65535 * 65535 overflow a signed int unless they are formed unsigned; the
 // sanitizer build catches that.
 TEST(multiply_limb, carries_and_growth) {
-  const int_case cases[] = {
+  const limb_case cases[] = {
       {big({65535, 65535}), 65535, "big +[1, 65535, 65534]"},
       {big({32768, 1}), 2, "big +[0, 3]"},
       {big({32768, 1}, false), 1, "big -[32768, 1]"},
       {big({32768, 0}), 2, "big +[0, 1]"},
       {big({7, 7, 7}), 0, "big +[0, 0, 0]"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    a.multiply_limb(static_cast<arbitrary::limb>(c.n));
-    EXPECT_EQ(form(a), c.product) << form(c.a) << " * " << c.n;
-  }
+  expect_forms(cases, "*", [](arbitrary& a, arbitrary::limb m) { a.multiply_limb(m); });
 }
 
 TEST(multiply_u32, one_limb_and_two_limb_paths) {
-  const int_case cases[] = {
+  const u32_case cases[] = {
       {big({5, 7}), 65535, "big +[65531, 65533, 6]"},
       {big({5, 7}), 65536, "big +[0, 5, 7]"},
       {big({65535, 65535}, false), 0xFFFFFFFFu, "big -[1, 0, 65534, 65535]"},
       {big({5, 0}), 65536, "big +[0, 5, 0]"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    a.multiply_u32(c.n);
-    EXPECT_EQ(form(a), c.product) << form(c.a) << " * " << c.n;
-  }
+  expect_forms(cases, "*", [](arbitrary& a, std::uint32_t n) { a.multiply_u32(n); });
 }
-
-struct number_case {
-  arbitrary a;
-  arbitrary b;
-  const char* product;
-};
 
 TEST(multiply_magnitude, column_products) {
   const number_case cases[] = {
@@ -66,13 +51,11 @@ TEST(multiply_magnitude, column_products) {
       {big({65535, 65535, 65535}, false), big({65535}), "big -[1, 65535, 65535, 65534]"},
       {big({3}), big({5}), "big +[15]"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    const arbitrary b_before = c.b;
-    a.multiply_magnitude(c.b);
-    EXPECT_EQ(form(a), c.product) << form(c.a) << " * " << form(c.b);
-    EXPECT_EQ(form(c.b), form(b_before));
-  }
+  expect_forms(cases, "*", [](arbitrary& a, const arbitrary& b) {
+    const arbitrary b_before = b;
+    a.multiply_magnitude(b);
+    EXPECT_EQ(form(b), form(b_before));
+  });
 }
 
 TEST(multiply_magnitude, factor_keeps_its_value_and_sign_is_not_set) {

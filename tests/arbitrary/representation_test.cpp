@@ -9,12 +9,15 @@
 
 #include "arbitrary.hpp"
 #include "arbitrary_forms.hpp"
+#include "table_cases.hpp"
 
 namespace {
 
 using testing_support::big;
 using testing_support::decimal;
+using testing_support::expect_forms;
 using testing_support::form;
+using testing_support::unary_case;
 
 constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
@@ -140,18 +143,14 @@ TEST(negate, most_negative_small_becomes_big_two_to_the_31) {
 }
 
 TEST(storage_form, to_big_is_exact_for_every_int) {
-  struct {
-    std::int32_t n;
-    const char* form;
-  } const table[] = {
-      {40000, "big +[40000, 0]"}, {int_min, "big -[0, 32768]"},     {0, "big +[0, 0]"},
-      {-1, "big -[1, 0]"},        {int_max, "big +[65535, 32767]"},
+  const unary_case cases[] = {
+      {arbitrary(40000), "big +[40000, 0]"},
+      {arbitrary(int_min), "big -[0, 32768]"},
+      {arbitrary(0), "big +[0, 0]"},
+      {arbitrary(-1), "big -[1, 0]"},
+      {arbitrary(int_max), "big +[65535, 32767]"},
   };
-  for (const auto& c : table) {
-    arbitrary a(c.n);
-    a.to_big();
-    EXPECT_EQ(form(a), c.form) << c.n;
-  }
+  expect_forms(cases, [](arbitrary& a) { a.to_big(); });
   arbitrary a(40000);
   a.to_big();
   a.normalize();
@@ -168,36 +167,23 @@ TEST(storage_form, set_big_u32_leaves_exactly_two_limbs) {
   EXPECT_EQ(s.small(), 0);
 }
 
-struct promotion_case {
-  std::int32_t n;
-  const char* form;
-};
-
 TEST(storage_form, promote_for_add_at_its_bounds) {
-  const promotion_case cases[] = {
-      {1073741822, "small 1073741822"},    {-1073741823, "small -1073741823"},
-      {1073741823, "big +[65535, 16383]"}, {-1073741824, "big -[0, 16384]"},
-      {int_min, "big -[0, 32768]"},
+  const unary_case cases[] = {
+      {arbitrary(1073741822), "small 1073741822"},    {arbitrary(-1073741823), "small -1073741823"},
+      {arbitrary(1073741823), "big +[65535, 16383]"}, {arbitrary(-1073741824), "big -[0, 16384]"},
+      {arbitrary(int_min), "big -[0, 32768]"},
   };
-  for (const auto& c : cases) {
-    arbitrary a(c.n);
-    a.promote_for_add();
-    EXPECT_EQ(form(a), c.form) << c.n;
-  }
+  expect_forms(cases, [](arbitrary& a) { a.promote_for_add(); });
 }
 
 TEST(storage_form, promote_for_mul_at_its_bounds) {
-  const promotion_case cases[] = {
-      {32767, "small 32767"},
-      {-32768, "small -32768"},
-      {32768, "big +[32768, 0]"},
-      {-32769, "big -[32769, 0]"},
+  const unary_case cases[] = {
+      {arbitrary(32767), "small 32767"},
+      {arbitrary(-32768), "small -32768"},
+      {arbitrary(32768), "big +[32768, 0]"},
+      {arbitrary(-32769), "big -[32769, 0]"},
   };
-  for (const auto& c : cases) {
-    arbitrary a(c.n);
-    a.promote_for_mul();
-    EXPECT_EQ(form(a), c.form) << c.n;
-  }
+  expect_forms(cases, [](arbitrary& a) { a.promote_for_mul(); });
 }
 
 TEST(storage_form, promotions_leave_a_big_form_alone) {
@@ -208,20 +194,13 @@ TEST(storage_form, promotions_leave_a_big_form_alone) {
 }
 
 TEST(storage_form, normalize) {
-  struct {
-    arbitrary a;
-    const char* form;
-  } const cases[] = {
+  const unary_case cases[] = {
       {big({5, 0, 0}, false), "small -5"}, {big({0, 0}, true), "small 0"},
       {big({0, 0, 0}, false), "small 0"},  {big({65535}, false), "small -65535"},
       {big({0, 1}), "big +[0, 1]"},        {big({1, 2, 0, 0}, false), "big -[1, 2]"},
       {arbitrary(-70000), "small -70000"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    a.normalize();
-    EXPECT_EQ(form(a), c.form) << form(c.a);
-  }
+  expect_forms(cases, [](arbitrary& a) { a.normalize(); });
 }
 
 TEST(storage_form, low_magnitude) {

@@ -10,14 +10,19 @@
 
 #include "arbitrary.hpp"
 #include "arbitrary_forms.hpp"
+#include "table_cases.hpp"
 
 namespace {
 
 using testing_support::big;
 using testing_support::decimal;
+using testing_support::division_identity;
+using testing_support::expect_forms;
 using testing_support::form;
 using testing_support::normalized;
 using testing_support::well_formed;
+using binary_case = testing_support::form_case<arbitrary>;
+using int_case = testing_support::form_case<std::int32_t>;
 
 constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
@@ -91,31 +96,16 @@ TEST(int_comparisons, signs_first_then_magnitudes) {
 
 // --- Addition, subtraction, multiplication ---
 
-struct binary_case {
-  arbitrary a;
-  arbitrary b;
-  const char* result;
-};
-
-enum class op { add, subtract, multiply };
-
-void check_binary(op o, const binary_case& c) {
-  arbitrary a = c.a;
-  arbitrary b = c.b;
-  switch (o) {
-    case op::add:
-      a.add(b);
-      break;
-    case op::subtract:
-      a.subtract(b);
-      break;
-    case op::multiply:
-      a.multiply(b);
-      break;
-  }
-  EXPECT_EQ(form(a), c.result) << form(c.a) << " op " << form(c.b);
-  EXPECT_TRUE(well_formed(a));
-  EXPECT_EQ(decimal(b), decimal(c.b)) << "the right operand keeps its value";
+// Each operator's result is well formed; that the right operand keeps its value, expect_forms
+// checks.
+void add(arbitrary& a, arbitrary& b) {
+  EXPECT_TRUE(well_formed(a.add(b)));
+}
+void subtract(arbitrary& a, arbitrary& b) {
+  EXPECT_TRUE(well_formed(a.subtract(b)));
+}
+void multiply(arbitrary& a, arbitrary& b) {
+  EXPECT_TRUE(well_formed(a.multiply(b)));
 }
 
 TEST(add, forms_at_the_range_limits) {
@@ -131,8 +121,7 @@ TEST(add, forms_at_the_range_limits) {
       {big({5, 1}), big({5, 1}, false), "small 0"},
       {big({65535, 65535}, false), big({1, 0}, false), "big -[0, 0, 1]"},
   };
-  for (const auto& c : cases)
-    check_binary(op::add, c);
+  expect_forms(cases, "+", add);
 }
 
 TEST(subtract, forms_at_the_range_limits) {
@@ -147,8 +136,7 @@ TEST(subtract, forms_at_the_range_limits) {
       {big({0, 0, 1}, false), big({0, 0, 1}), "big -[0, 0, 2]"},
       {big({7, 2}), big({7, 2}), "small 0"},
   };
-  for (const auto& c : cases)
-    check_binary(op::subtract, c);
+  expect_forms(cases, "-", subtract);
 }
 
 TEST(multiply, forms_at_the_range_limits) {
@@ -165,8 +153,7 @@ TEST(multiply, forms_at_the_range_limits) {
       {big({1, 2}, false), big({3}, false), "big +[3, 6]"},
       {big({1, 2, 3}), arbitrary(0), "small 0"},
   };
-  for (const auto& c : cases)
-    check_binary(op::multiply, c);
+  expect_forms(cases, "*", multiply);
 }
 
 TEST(multiply, product_ranks_by_its_value) {
@@ -216,12 +203,6 @@ TEST(binary_operators, operand_may_be_the_number_itself) {
   }
 }
 
-struct int_case {
-  arbitrary a;
-  std::int32_t n;
-  const char* result;
-};
-
 TEST(add_int, direct_and_exchanged) {
   const int_case cases[] = {
       {arbitrary(5), 1073741823, "small 1073741828"},
@@ -233,11 +214,7 @@ TEST(add_int, direct_and_exchanged) {
       {big({0, 0, 1}), -1, "big +[65535, 65535]"},
       {big({5, 1}, false), 65541, "small 0"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    a.add_int(c.n);
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " + " << c.n;
-  }
+  expect_forms(cases, "+", [](arbitrary& a, std::int32_t n) { a.add_int(n); });
 }
 
 TEST(subtract_int, direct_and_exchanged) {
@@ -249,11 +226,7 @@ TEST(subtract_int, direct_and_exchanged) {
       {big({0, 0, 1}, false), -1, "big -[65535, 65535]"},
       {big({0, 1}), 65537, "small -1"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    a.subtract_int(c.n);
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " - " << c.n;
-  }
+  expect_forms(cases, "-", [](arbitrary& a, std::int32_t n) { a.subtract_int(n); });
 }
 
 TEST(multiply_int, factors_exchanged_and_promoted) {
@@ -269,11 +242,7 @@ TEST(multiply_int, factors_exchanged_and_promoted) {
       // A two-limb [x, 0] by a small int keeps its form.
       {big({5, 0}), 2, "big +[10, 0]"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    a.multiply_int(c.n);
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " * " << c.n;
-  }
+  expect_forms(cases, "*", [](arbitrary& a, std::int32_t n) { a.multiply_int(n); });
 }
 
 // Zero is one value, and no product carries a zero top limb above two limbs.
@@ -287,12 +256,10 @@ TEST(multiply_int, zero_product_and_zero_top_limb_are_normalized) {
       {big({5, 0}), 70000, "big +[22320, 5]"},
       {big({5, 0}, false), 70000, "big -[22320, 5]"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    a.multiply_int(c.n);
-    EXPECT_EQ(form(a), c.result) << form(c.a) << " * " << c.n;
+  expect_forms(cases, "*", [](arbitrary& a, std::int32_t n) {
+    a.multiply_int(n);
     EXPECT_TRUE(normalized(a));
-  }
+  });
   arbitrary negative_zero = big({7, 7, 7}, false);
   negative_zero.multiply_int(0);
   EXPECT_EQ(decimal(negative_zero), "0");
@@ -310,12 +277,8 @@ class signed_division : public ::testing::Test {
   division_trace_scope silent{nullptr, {}};
 };
 
-struct divide_case {
-  arbitrary a;
-  arbitrary b;
-  const char* quotient;
-  const char* remainder;
-};
+// Rows: dividend, divisor, the quotient's form, the remainder's form.
+using divide_case = testing_support::form_case<arbitrary, const char*>;
 
 TEST_F(signed_division, divide_remainder_forms_and_signs) {
   const divide_case cases[] = {
@@ -331,13 +294,11 @@ TEST_F(signed_division, divide_remainder_forms_and_signs) {
       {big({5, 0, 3}, false), big({1, 1}), "big -[65533, 2]", "small -8"},
       {big({5, 0, 3}), big({1, 1}, false), "big -[65533, 2]", "small 8"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
+  expect_forms(cases, "/", [](arbitrary& a, const arbitrary& b) {
     arbitrary r(12345);
-    a.divide_remainder(c.b, r);
-    EXPECT_EQ(form(a), c.quotient) << form(c.a) << " / " << form(c.b);
-    EXPECT_EQ(form(r), c.remainder) << form(c.a) << " / " << form(c.b);
-  }
+    a.divide_remainder(b, r);
+    return form(r);
+  });
 }
 
 // Cases the length-first and small-form shortcuts get wrong: a small above 65535 against [x, 0],
@@ -357,13 +318,11 @@ TEST_F(signed_division, divide_remainder_is_exact_for_every_divisor) {
       {big({5, 0, 3, 0, 0}, false), arbitrary(65537), "big -[65533, 2]", "small -8"},
       {big({5, 0, 0}), arbitrary(2), "small 2", "small 1"},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
+  expect_forms(cases, "/", [](arbitrary& a, const arbitrary& b) {
     arbitrary r;
-    a.divide_remainder(c.b, r);
-    EXPECT_EQ(form(a), c.quotient) << form(c.a) << " / " << form(c.b);
-    EXPECT_EQ(form(r), c.remainder) << form(c.a) << " / " << form(c.b);
-  }
+    a.divide_remainder(b, r);
+    return form(r);
+  });
 }
 
 // Every pairing of forms and signs: quotient * b + r gives a back, |r| < |b|, and r is 0 or has
@@ -394,23 +353,7 @@ TEST_F(signed_division, divide_remainder_identity_over_forms) {
           arbitrary b = y;
           if (negate_x) a.negate();
           if (negate_y) b.negate();
-          const std::string what = form(a) + " / " + form(b);
-          arbitrary q = a;
-          arbitrary r;
-          q.divide_remainder(b, r);
-          EXPECT_TRUE(well_formed(q)) << what;
-          EXPECT_TRUE(well_formed(r)) << what;
-          arbitrary b_copy = b;
-          arbitrary back = q;
-          back.multiply(b_copy);
-          back.add(r);
-          EXPECT_EQ(decimal(back), decimal(a)) << what;
-          arbitrary magnitude_r = r;
-          if (magnitude_r.is_negative()) magnitude_r.negate();
-          arbitrary magnitude_b = b;
-          if (magnitude_b.is_negative()) magnitude_b.negate();
-          EXPECT_TRUE(magnitude_b.greater(magnitude_r)) << what;
-          EXPECT_TRUE(r.equal_int(0) || r.is_negative() == a.is_negative()) << what;
+          EXPECT_TRUE(division_identity(a, b));
         }
       }
     }
@@ -436,12 +379,8 @@ TEST_F(signed_division, divide_remainder_long_operands) {
   EXPECT_TRUE(normalized(a));
 }
 
-struct divide_int_case {
-  arbitrary a;
-  std::uint32_t n;
-  const char* quotient;
-  std::uint32_t remainder;
-};
+// Rows: dividend, divisor, the quotient's form, the remainder handed back.
+using divide_int_case = testing_support::form_case<std::uint32_t, std::uint32_t>;
 
 TEST_F(signed_division, divide_int_keeps_positive) {
   const divide_int_case cases[] = {
@@ -457,12 +396,12 @@ TEST_F(signed_division, divide_int_keeps_positive) {
       {big({0, 0, 1}, false), 0xFFFFFFFFu, "small -1", 1},
       {big({5, 0, 0}, false), 131072, "small 0", 5},
   };
-  for (const auto& c : cases) {
-    arbitrary a = c.a;
-    EXPECT_EQ(a.divide_int(c.n), c.remainder) << form(c.a) << " / " << c.n;
-    EXPECT_EQ(form(a), c.quotient) << form(c.a) << " / " << c.n;
-    EXPECT_EQ(a.positive(), c.a.positive()) << form(c.a) << " / " << c.n;
-  }
+  expect_forms(cases, "/", [](arbitrary& a, std::uint32_t n) {
+    const bool positive = a.positive();
+    const std::uint32_t remainder = a.divide_int(n);
+    EXPECT_EQ(a.positive(), positive);
+    return remainder;
+  });
 }
 
 TEST_F(signed_division, zero_divisor_throws_and_changes_nothing) {

@@ -3,7 +3,9 @@
 //
 // The input's bytes up to the first NUL are the text. Each input is read as given and once more at
 // the other length (cut to eight bytes, or padded to nine at either end), so that every input
-// exercises both the short and the long reading.
+// exercises both the short and the long reading. The same bytes also drive the shared operand
+// source to a number, now and then of thousands of limbs, far longer than any text the input
+// could hold: it is written, and its text read back.
 #include <gmpxx.h>
 
 #include <cstddef>
@@ -14,15 +16,17 @@
 #include "arbitrary_forms.hpp"
 #include "fuzz_support.hpp"
 #include "gmp_reference.hpp"
+#include "random_operands.hpp"
 
 namespace {
 
-using fuzz_support::describe;
 using fuzz_support::fail;
+using testing_support::describe;
+using testing_support::escaped;
 using testing_support::to_mpz;
 
-// Long text costs a multiplication per digit over a growing number and write_decimal a division
-// per digit, both quadratic in the length; beyond this a run spends its time on few inputs.
+// Reading long text and writing it back are both quadratic in the length so far; beyond this a run
+// spends its time on few inputs. Longer numbers come from the operand source.
 constexpr std::size_t max_text = 4096;
 
 // The long reading stays small exactly up to this value of its digits.
@@ -34,21 +38,6 @@ bool c_space(unsigned char c) {
 }
 bool digit(unsigned char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string quoted(const std::string& text) {
-  static const char hex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out + "\"";
 }
 
 // The short reading: white space, an optional sign, then digits up to the first non-digit. At most
@@ -69,7 +58,7 @@ std::int32_t short_value(const std::string& text) {
 // and reading the written text back.
 void check_text(const std::string& text) {
   const arbitrary number(text.c_str());
-  const std::string where = "text " + quoted(text) + " gave " + describe(number);
+  const std::string where = "text " + escaped(text) + " gave " + describe(number);
 
   mpz_class want;
   if (text.size() <= 8) {
@@ -98,13 +87,31 @@ void check_text(const std::string& text) {
 
   const arbitrary before = number;
   const std::string written = testing_support::decimal(number);
-  if (written != want.get_str()) fail(where + ", written as " + quoted(written));
-  if (!fuzz_support::same_fields(number, before))
+  if (written != want.get_str()) fail(where + ", written as " + escaped(written));
+  if (!testing_support::same_fields(number, before))
     fail(where + ", changed by writing it to " + describe(number));
 
   // Written text has no leading zeros and a sign only in front, so both readings give it back.
   const arbitrary reread(written.c_str());
   if (to_mpz(reread) != want) fail(where + ", its text read back as " + describe(reread));
+}
+
+// The number the input draws from the operand source, written and compared with GMP's text; then
+// its text, padded with zeros after the sign to the long reading's nine bytes, through check_text.
+void check_operand(const std::uint8_t* data, std::size_t size) {
+  testing_support::byte_bits bits(data, size);
+  testing_support::operand_source<testing_support::byte_bits> source(bits);
+  source.limit_length(6000, 32);
+  const arbitrary number = source.operand();
+  const std::string want = to_mpz(number).get_str();
+  const arbitrary before = number;
+  std::string text = testing_support::decimal(number);
+  if (text != want) fail("number " + describe(number) + " written as " + escaped(text));
+  if (!testing_support::same_fields(number, before))
+    fail("number " + describe(before) + " changed by writing it to " + describe(number));
+  const std::size_t after_sign = text[0] == '-' ? 1 : 0;
+  if (text.size() < 9) text.insert(after_sign, 9 - text.size(), '0');
+  check_text(text);
 }
 
 }  // namespace
@@ -124,5 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_text(text + std::string(pad, ' '));
     check_text(std::string(pad, '0') + text);
   }
+  check_operand(data, size);
   return 0;
 }

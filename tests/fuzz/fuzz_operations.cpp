@@ -1,12 +1,14 @@
 // Fuzz target: every signed operation, comparison and division of the number class, and the
 // magnitude routines under their stated requirements, against GMP.
 //
-// The input describes three numbers (each in either form and of either sign, with skewed shapes:
-// values at the promotion bounds, two-limb promotions [x, 0], runs of 0xFFFF or 0 limbs, powers of
-// two nudged by a little), then an int, an unsigned divisor and a limb. Every number an operation
-// hands back is checked for value against GMP and for shape: a signed operator gives a
-// well-formed result and a zero result is the small 0; a routine that normalizes gives a
-// normalized one; an operand the operation does not change keeps its value.
+// The input drives the shared operand source (random_operands.hpp) to three numbers, each in either
+// form and of either sign, in its skewed shapes and lengths (edge values, two-limb promotions
+// [x, 0], runs of 0xFFFF or 0 limbs, powers of 65536 nudged by a little, now and then thousands of
+// limbs), the second a partner of the first or a divisor, the first then now and then a dividend
+// for it; then an int, an unsigned divisor and a limb. Every number an operation hands back is
+// checked for value against GMP and for shape: a signed operator gives a well-formed result and a
+// zero result is the small 0; a routine that normalizes gives a normalized one; an operand the
+// operation does not change keeps its value.
 #include <gmpxx.h>
 
 #include <cstddef>
@@ -20,18 +22,20 @@
 #include "arbitrary_forms.hpp"
 #include "fuzz_support.hpp"
 #include "gmp_reference.hpp"
+#include "random_operands.hpp"
 
 namespace {
 
-using fuzz_support::byte_reader;
-using fuzz_support::describe;
 using fuzz_support::fail;
-using fuzz_support::same_fields;
+using testing_support::describe;
+using testing_support::same_fields;
 using testing_support::to_mpz;
+using source_type = testing_support::operand_source<testing_support::byte_bits>;
 
-// Operands of at most this many limbs keep each run of the target to well under a millisecond,
-// long division included, while leaving room for carries and borrows through long limb runs.
-constexpr std::size_t max_limbs = 40;
+// The longest operand, and how rarely a long one comes: long enough for every threshold of the
+// fast routines, rare enough that a run still tries inputs by the hundred each second.
+constexpr std::size_t max_limbs = 6000;
+constexpr std::uint64_t long_one_in = 256;
 
 constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
@@ -51,94 +55,25 @@ const std::uint32_t edge_divisors[] = {0,      1,          2,          3,       
 
 const arbitrary::limb edge_limbs[] = {0, 1, 2, 10, 0x7fff, 0x8000, 0xfffe, 0xffff};
 
-template <typename T, std::size_t n>
-T pick(const T (&table)[n], std::uint8_t index) {
-  return table[index % n];
+// An int: half the time one of the edge values, otherwise one of the source's.
+std::int32_t draw_int(source_type& source) {
+  return source.coin() ? edge_ints[source.below(std::size(edge_ints))] : source.int32();
 }
 
-// An int: half the time one of the edge values, otherwise any 32-bit value.
-std::int32_t read_int(byte_reader& in) {
-  const std::uint8_t mode = in.byte();
-  if (mode & 1) return pick(edge_ints, static_cast<std::uint8_t>(mode >> 1));
-  return static_cast<std::int32_t>(in.u32());
+std::uint32_t draw_divisor(source_type& source) {
+  return source.coin() ? edge_divisors[source.below(std::size(edge_divisors))] : source.uint32();
 }
 
-std::uint32_t read_divisor(byte_reader& in) {
-  const std::uint8_t mode = in.byte();
-  if (mode & 1) return pick(edge_divisors, static_cast<std::uint8_t>(mode >> 1));
-  return in.u32();
+arbitrary::limb draw_limb(source_type& source) {
+  return source.coin() ? edge_limbs[source.below(std::size(edge_limbs))]
+                       : static_cast<arbitrary::limb>(source.uint32());
 }
 
-arbitrary::limb read_limb(byte_reader& in) {
-  const std::uint8_t mode = in.byte();
-  if (mode & 1) return pick(edge_limbs, static_cast<std::uint8_t>(mode >> 1));
-  return in.u16();
-}
-
-// z in the form the class keeps after normalize: small when it fits in 32 bits, otherwise big with
-// a non-zero top limb.
-arbitrary canonical(const mpz_class& z) {
-  if (z.fits_sint_p()) return arbitrary(static_cast<std::int32_t>(z.get_si()));
-  return arbitrary::from_limbs(testing_support::limbs_of(abs(z)), z >= 0);
-}
-
-// A big form of these limbs; a zero magnitude is never made, since no operation hands one back.
-arbitrary big(arbitrary::limb_vector limbs, bool negative) {
-  bool zero = true;
-  for (arbitrary::limb l : limbs)
-    zero = zero && l == 0;
-  if (zero) return arbitrary(0);
-  return arbitrary::from_limbs(std::move(limbs), !negative);
-}
-
-// One operand: a tag byte picks the shape and the sign, the bytes after it fill it in. Every shape
-// is one that a signed operator can hand back: small, a two-limb promotion, or normalized.
-arbitrary read_number(byte_reader& in) {
-  const std::uint8_t tag = in.byte();
-  const bool negative = tag & 0x80;
-  switch (tag & 7) {
-    case 0:
-      return arbitrary(static_cast<std::int32_t>(in.u32()));
-    case 1: {
-      const std::int32_t n = pick(edge_ints, in.byte());
-      return arbitrary(negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(n))
-                                : n);
-    }
-    case 2:  // the promotion of a value from 1 to 65535: [x, 0]
-      return big({in.u16(), 0}, negative);
-    case 3:  // any two limbs
-      return big({in.u16(), in.u16()}, negative);
-    case 4: {  // the class's own promotion of an int
-      arbitrary a(static_cast<std::int32_t>(in.u32()));
-      if (!a.equal_int(0)) a.to_big();
-      return a;
-    }
-    case 5: {  // many limbs of any value under a non-zero top limb
-      arbitrary::limb_vector limbs(3 + in.byte() % (max_limbs - 2));
-      for (auto& l : limbs)
-        l = in.u16();
-      if (limbs.back() == 0) limbs.back() = 1;
-      return big(std::move(limbs), negative);
-    }
-    case 6: {  // a run of one repeated limb, with a chosen lowest limb and top limb
-      const std::uint8_t shape = in.byte();
-      static const arbitrary::limb fills[] = {0xffff, 0, 0x8000, 0x7fff};
-      static const arbitrary::limb tops[] = {1, 0xffff, 0x8000, 0};
-      arbitrary::limb_vector limbs(2 + in.byte() % (max_limbs - 1), pick(fills, shape));
-      if (shape & 4) limbs.front() = in.u16();
-      if (const arbitrary::limb top = pick(tops, static_cast<std::uint8_t>(shape >> 3)); top != 0)
-        limbs.back() = top;
-      if (limbs.back() == 0) limbs.back() = 1;
-      return big(std::move(limbs), negative);
-    }
-    default: {  // a power of two moved by a little: long carries and borrows
-      const unsigned bits = in.u16() % (16 * max_limbs - 8);
-      mpz_class z = 1;
-      z <<= bits;
-      z += static_cast<std::int8_t>(in.byte());
-      return canonical(negative ? mpz_class(-z) : z);
-    }
-  }
+// The source's number, except that zero is always the small 0: the promotion +[0, 0] stays big
+// through an addition of zero, which the checks here do not allow for.
+arbitrary without_big_zero(arbitrary x) {
+  if (!x.is_small() && to_mpz(x) == 0) return arbitrary(0);
+  return x;
 }
 
 // The names and values in a failure message.
@@ -420,14 +355,20 @@ void check_magnitude_routines(const arbitrary& a, const arbitrary& b, std::uint3
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Every operand reads a bounded number of bytes; more input would only be ignored.
-  if (size > 512) return 0;
+  // Eight bytes a choice; past a hundred or so choices the seeded generator decides alone anyway.
+  if (size > 1024) return 0;
   const division_trace_scope scope(nullptr, {});
-  byte_reader in(data, size);
-  const arbitrary a = read_number(in), b = read_number(in), c = read_number(in);
-  const std::int32_t n = read_int(in);
-  const std::uint32_t d = read_divisor(in);
-  const arbitrary::limb l = read_limb(in);
+  testing_support::byte_bits bits(data, size);
+  source_type source(bits);
+  source.limit_length(max_limbs, long_one_in);
+  const arbitrary first = without_big_zero(source.operand());
+  const arbitrary b = without_big_zero(source.coin() ? source.partner(first) : source.divisor());
+  const arbitrary a =
+      source.one_in(3) && to_mpz(b) != 0 ? without_big_zero(source.dividend(b)) : first;
+  const arbitrary c = without_big_zero(source.operand());
+  const std::int32_t n = draw_int(source);
+  const std::uint32_t d = draw_divisor(source);
+  const arbitrary::limb l = draw_limb(source);
 
   const arbitrary* const orders[][3] = {{&a, &b, &c}, {&b, &a, &c}, {&a, &c, &b}, {&c, &a, &b}};
   for (const auto& order : orders) {

@@ -1,18 +1,10 @@
-// What the fuzz targets share: stopping on a mismatch with a readable account, and reading
-// integers from the fuzzer's bytes.
+// What the fuzz targets share beyond tests/support: stopping on a mismatch with a readable
+// account.
 #pragma once
 
-#include <gmpxx.h>
-
-#include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "arbitrary.hpp"
-#include "arbitrary_forms.hpp"
-#include "gmp_reference.hpp"
 
 namespace fuzz_support {
 
@@ -23,37 +15,5 @@ namespace fuzz_support {
   std::fflush(stderr);
   std::abort();
 }
-
-// The fields and the value of a, for a failure message: "big -[5, 1] = -65541".
-inline std::string describe(const arbitrary& a) {
-  return testing_support::form(a) + " = " + testing_support::to_mpz(a).get_str();
-}
-
-// True when every field of a and b is the same: the test for "changed nothing".
-inline bool same_fields(const arbitrary& a, const arbitrary& b) {
-  return a.small() == b.small() && a.limbs() == b.limbs() && a.positive() == b.positive();
-}
-
-// Reads the fuzzer's bytes front to back; past the end every read gives 0, so any input, the
-// empty one included, describes a complete case.
-class byte_reader {
- public:
-  byte_reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-  std::uint8_t byte() { return position_ < size_ ? data_[position_++] : 0; }
-  std::uint16_t u16() {
-    const std::uint16_t low = byte();
-    return static_cast<std::uint16_t>(low | byte() << 8);
-  }
-  std::uint32_t u32() {
-    const std::uint32_t low = u16();
-    return low | static_cast<std::uint32_t>(u16()) << 16;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t position_ = 0;
-};
 
 }  // namespace fuzz_support

@@ -1,10 +1,12 @@
-// Helpers for tests that look at a number's storage form. No GMP here: these run in every build.
+// Helpers for tests that look at a number's storage form, and checks that use the class alone. No
+// GMP here: these run in every build.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "arbitrary.hpp"
 
@@ -36,6 +38,27 @@ inline std::string form(const arbitrary& a) {
   return out.str();
 }
 
+// True when every field of a and b is the same: the test for "changed nothing".
+inline bool same_fields(const arbitrary& a, const arbitrary& b) {
+  return a.small() == b.small() && a.limbs() == b.limbs() && a.positive() == b.positive();
+}
+
+// Text in double quotes, its bytes outside printable ASCII (and '"', '\\') as \xNN.
+inline std::string escaped(std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out + "\"";
+}
+
 // A form that every signed operator may hand back: small, or big with small() == 0 and either two
 // limbs (a promotion) or a non-zero top limb over at least two; a big form is never zero unless it
 // is a two-limb promotion.
@@ -56,6 +79,37 @@ inline ::testing::AssertionResult normalized(const arbitrary& a) {
   if (a.small() != 0) return ::testing::AssertionFailure() << form(a) << ": small() is not 0";
   if (l.size() < 2 || l.back() == 0)
     return ::testing::AssertionFailure() << form(a) << ": not normalized";
+  return ::testing::AssertionSuccess();
+}
+
+// divide_remainder of a by b (b non-zero) gives q and r with a = q * b + r, |r| < |b|, and r zero
+// or of a's sign, which together fix the truncated quotient; both pass shape (well_formed, or
+// normalized where the divisor leaves no room for a kept dividend). The identity is checked with
+// the class's own multiply, add and greater.
+inline ::testing::AssertionResult division_identity(
+    const arbitrary& a, const arbitrary& b,
+    ::testing::AssertionResult (*shape)(const arbitrary&) = well_formed) {
+  arbitrary q = a;
+  arbitrary r;
+  q.divide_remainder(b, r);
+  const std::string what = form(a) + " / " + form(b) + " gave q = " + form(q) + ", r = " + form(r);
+  if (const auto shaped = shape(q); !shaped)
+    return ::testing::AssertionFailure() << what << ": quotient " << shaped.message();
+  if (const auto shaped = shape(r); !shaped)
+    return ::testing::AssertionFailure() << what << ": remainder " << shaped.message();
+  arbitrary b_copy = b;
+  arbitrary back = q;
+  back.multiply(b_copy).add(r);
+  if (decimal(back) != decimal(a))
+    return ::testing::AssertionFailure() << what << ": q * b + r = " << decimal(back);
+  arbitrary magnitude_r = r;
+  if (magnitude_r.is_negative()) magnitude_r.negate();
+  arbitrary magnitude_b = b;
+  if (magnitude_b.is_negative()) magnitude_b.negate();
+  if (!magnitude_b.greater(magnitude_r))
+    return ::testing::AssertionFailure() << what << ": |r| >= |b|";
+  if (!r.equal_int(0) && r.is_negative() != a.is_negative())
+    return ::testing::AssertionFailure() << what << ": r is not under the dividend's sign";
   return ::testing::AssertionSuccess();
 }
 

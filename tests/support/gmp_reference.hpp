@@ -4,8 +4,10 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <string>
 
 #include "arbitrary.hpp"
+#include "arbitrary_forms.hpp"
 
 namespace testing_support {
 
@@ -29,6 +31,11 @@ inline arbitrary::limb_vector limbs_of(const mpz_class& z) {
   mpz_export(l.data(), &count, -1, sizeof(arbitrary::limb), 0, 0, z.get_mpz_t());
   l.resize(count == 0 ? 1 : count);
   return l;
+}
+
+// The fields and the value of a, for a failure message: "big -[5, 1] = -65541".
+inline std::string describe(const arbitrary& a) {
+  return form(a) + " = " + to_mpz(a).get_str();
 }
 
 }  // namespace testing_support

@@ -1,10 +1,14 @@
 // Random operands for the differential tests and the fuzz targets: numbers in every storage form
 // the class hands back (small, two-limb promotion, normalized big), their magnitudes skewed
-// towards the shapes where carries, borrows and trial quotients go wrong. Header-only and free of
-// GMP, so that any target can use it.
+// towards the shapes where carries, borrows and trial quotients go wrong, and their lengths
+// reaching, in a small share of cases, every size where a faster algorithm may take over: up to
+// thousands of limbs, log-uniform across the range and near the splits of round sizes, with runs of
+// 0x0000 and 0xFFFF limbs at the split points, and pairs of very different lengths. Header-only
+// and free of GMP, so that any target can use it.
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -16,20 +20,41 @@ namespace testing_support {
 
 using limb_vector = arbitrary::limb_vector;
 
-// Random bits read from a fuzzer's input, up to eight bytes a draw; zeros once it is used up.
+// Random bits for a fuzz target: each draw reads the next eight bytes of its input, so that the
+// input decides the shapes and lengths, and hands them on through a bijective mix, so that zero
+// bytes, which fuzzers favour, make no choice more often than its odds. Once the input is used up,
+// and for the contents of limbs (fill), a generator seeded with a hash of the whole input takes
+// over: a short input still fills long operands with varied limbs, and one input always gives the
+// same operands.
 class byte_bits {
  public:
-  byte_bits(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  byte_bits(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
+    // FNV-1a over the input.
+    for (std::size_t i = 0; i < size; ++i)
+      state_ = (state_ ^ data[i]) * 1099511628211u;
+  }
   std::uint64_t operator()() {
+    if (size_ == 0) return fill();
     std::uint64_t bits = 0;
     for (int i = 0; i < 8 && size_ > 0; ++i, ++data_, --size_)
       bits = bits << 8 | *data_;
-    return bits;
+    return mix(bits + golden);
   }
+  // The next output of splitmix64.
+  std::uint64_t fill() { return mix(state_ += golden); }
 
  private:
+  static constexpr std::uint64_t golden = 0x9E3779B97F4A7C15u;
+  // splitmix64's finalizer, a bijection.
+  static std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ z >> 30) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ z >> 27) * 0x94D049BB133111EBu;
+    return z ^ z >> 31;
+  }
+
   const std::uint8_t* data_;
   std::size_t size_;
+  std::uint64_t state_ = 14695981039346656037u;
 };
 
 // Drops zero top limbs; zero becomes the empty vector.
@@ -111,18 +136,19 @@ inline limb_vector magnitude_of(const arbitrary& x) {
   return m;
 }
 
-// Draws operands from Bits, any generator whose operator() returns 64 random bits.
+// Draws operands from Bits, any generator whose operator() returns 64 random bits; one that also
+// has fill() gives the contents of random limbs from it (byte_bits keeps its input for choices).
 template <class Bits>
 class operand_source {
  public:
   explicit operand_source(Bits& bits) : bits_(bits) {}
 
-  // Big forms get at most max_limbs limbs (at least 2); one in long_one_in is longer than 64.
+  // big_length gives at most max_limbs (at least 2), and one length in long_one_in is a long one,
+  // above 64 limbs.
   void limit_length(std::size_t max_limbs, std::uint64_t long_one_in = 64) {
     max_limbs_ = std::max<std::size_t>(max_limbs, 2);
     long_one_in_ = long_one_in;
   }
-  std::size_t max_limbs() const { return max_limbs_; }
 
   // A value in [0, bound); bound > 0.
   std::uint64_t below(std::uint64_t bound) { return bits_() % bound; }
@@ -218,20 +244,42 @@ class operand_source {
     return n != 0 ? n : static_cast<std::uint32_t>(1 + below(16));
   }
 
-  // The limb count of a big form: mostly 2 to 64, skewed to the short end; now and then up to
-  // max_limbs.
+  // The limb count of a big form: mostly 2 to 64, skewed to the short end; one in long_one_in a
+  // long one, up to max_limbs.
   std::size_t big_length() {
-    if (max_limbs_ > 64 && one_in(long_one_in_)) return 65 + below(max_limbs_ - 64);
+    if (max_limbs_ > 64 && one_in(long_one_in_)) return long_length();
     return 2 + below(1 + below(std::min<std::size_t>(max_limbs_, 64) - 1));
+  }
+
+  // A length from 65 to max_limbs: log-uniform, so that every scale of the range comes as often;
+  // or within three limbs of t, 2t or 3t for a round size t (a power of two or three times one),
+  // where an operand's halves or thirds fall just below or above a threshold at t.
+  std::size_t long_length() {
+    if (coin()) {
+      std::size_t t = std::size_t{16} << below(9);  // 16 .. 4096
+      if (coin()) t += t / 2;
+      const std::size_t n = t * (1 + below(3)) + below(7) - 3;
+      if (n >= 65 && n <= max_limbs_) return n;
+    }
+    return log_uniform(65, max_limbs_);
+  }
+
+  // A value in [low, high] (1 <= low <= high) whose bit length is uniform over the range's.
+  std::size_t log_uniform(std::size_t low, std::size_t high) {
+    const auto low_bits = static_cast<unsigned>(std::bit_width(low));
+    const auto bits = low_bits + static_cast<unsigned>(below(std::bit_width(high) - low_bits + 1));
+    const std::size_t from = std::max(low, std::size_t{1} << (bits - 1));
+    const std::size_t to = std::min(high, (std::size_t{1} << bits) - 1);
+    return from + below(to - from + 1);
   }
 
   // A non-zero magnitude of about n limbs (n >= 1), trimmed, in one of the skewed shapes.
   limb_vector magnitude(std::size_t n) {
     limb_vector m(n, 0);
-    switch (below(6)) {
+    switch (below(7)) {
       case 0:
         for (auto& l : m)
-          l = static_cast<arbitrary::limb>(bits_());
+          l = random_limb();
         break;
       case 1:
         bit_runs(m);
@@ -239,9 +287,10 @@ class operand_source {
       case 2:
         limb_runs(m);
         break;
-      case 3: {  // a power of 65536 under a small or extreme top limb, and its neighbours
+      case 3: {  // a power of 65536 under a small, extreme or power-of-two top limb, and near it
         static constexpr arbitrary::limb tops[] = {1, 1, 2, 3, 0x8000, 0xFFFF};
-        m.back() = tops[below(std::size(tops))];
+        m.back() =
+            coin() ? tops[below(std::size(tops))] : static_cast<arbitrary::limb>(1u << below(16));
         const auto delta = static_cast<std::uint32_t>(coin() ? below(3) : scaled(16));
         if (coin())
           add_to(m, delta);
@@ -251,13 +300,16 @@ class operand_source {
       }
       case 4:  // all ones, now and then with a random low limb or a top at the sign bit
         std::fill(m.begin(), m.end(), arbitrary::limb{0xFFFF});
-        if (coin()) m.front() = static_cast<arbitrary::limb>(bits_());
+        if (coin()) m.front() = random_limb();
         if (one_in(3)) m.back() = coin() ? 0x7FFF : 0x8000;
         break;
-      default:  // sparse: a few random limbs in a field of zeros
+      case 5:  // sparse: a few random limbs in a field of zeros
         for (auto count = 1 + below(3); count > 0; --count)
-          m[below(n)] = static_cast<arbitrary::limb>(bits_());
+          m[below(n)] = random_limb();
         m.back() = static_cast<arbitrary::limb>(1 + below(0xFFFF));
+        break;
+      default:
+        split_runs(m);
     }
     trim(m);
     if (m.empty()) m.push_back(1);
@@ -305,6 +357,27 @@ class operand_source {
     return dress(std::move(m), x.is_negative() != one_in(3));
   }
 
+  // A second operand for x: a number near x, one of x's own length (where a product or quotient
+  // splits both operands alike), one much shorter (a long number times or over a short one), or any
+  // operand.
+  arbitrary partner(const arbitrary& x) {
+    const std::size_t n = magnitude_of(x).size();
+    switch (below(8)) {
+      case 0:
+      case 1:
+        return related(x);
+      case 2:
+        if (n >= 2) return dress(magnitude(n), coin());
+        break;
+      case 3:
+        if (n >= 8) return dress(magnitude(log_uniform(2, n / 4)), coin());
+        break;
+      default:
+        break;
+    }
+    return operand();
+  }
+
   // A non-zero divisor: magnitude 1, one limb, a top limb of 0xFFFF, a top limb of 1 over a large
   // one (where a trial quotient from the top limb alone overshoots most), or any operand.
   arbitrary divisor() {
@@ -335,7 +408,9 @@ class operand_source {
   }
 
   // A dividend for d: a quotient times |d| plus or minus a small value, a number near d, or any
-  // operand (then often smaller than d). Its length stays near max_limbs at most.
+  // operand (then often smaller than d). The quotient has one or two limbs, about as many as d (a
+  // dividend twice d's length, as a division that recurses on halves sees it), or any count that
+  // keeps the dividend near max_limbs at most.
   arbitrary dividend(const arbitrary& d) {
     switch (below(4)) {
       case 0:
@@ -345,7 +420,11 @@ class operand_source {
       default: {
         const limb_vector dm = magnitude_of(d);
         const std::size_t room = max_limbs_ > dm.size() ? max_limbs_ - dm.size() : 1;
-        const std::size_t length = coin() ? 1 + below(2) : std::min(big_length(), room);
+        std::size_t length = 1 + below(2);
+        if (const auto pick = below(4); pick == 1)
+          length = std::min(dm.size() + below(3), room);
+        else if (pick >= 2)
+          length = std::min(big_length(), room);
         limb_vector m = product(magnitude(length), dm);
         const auto offset = static_cast<std::uint32_t>(coin() ? below(3) : scaled(16));
         if (coin() || !subtract_from(m, offset)) add_to(m, offset);
@@ -376,12 +455,56 @@ class operand_source {
     for (std::size_t i = 0; i < m.size();) {
       const arbitrary::limb fill = coin() ? 0xFFFF : 0;
       for (std::size_t run = 1 + below(m.size()); run > 0 && i < m.size(); --run, ++i)
-        m[i] = one_in(16) ? static_cast<arbitrary::limb>(bits_()) : fill;
+        m[i] = one_in(16) ? random_limb() : fill;
     }
   }
 
+  // Random limbs, or one repeated limb, under one to four runs of 0x0000 or 0xFFFF limbs, each
+  // starting or ending at a split point: a half, a third or two thirds of the length, a round size
+  // below it, or anywhere. A product or quotient that splits there meets parts that are all zeros
+  // or all ones, or a difference of parts that is.
+  void split_runs(limb_vector& m) {
+    const std::size_t n = m.size();
+    const bool random = coin();
+    const arbitrary::limb repeated = coin() ? 0xFFFF : random_limb();
+    for (auto& l : m)
+      l = random ? random_limb() : repeated;
+    for (auto runs = 1 + below(4); runs > 0; --runs) {
+      std::size_t at = 0;
+      switch (below(5)) {
+        case 0:
+          at = n / 2;
+          break;
+        case 1:
+          at = n / 3;
+          break;
+        case 2:
+          at = 2 * n / 3;
+          break;
+        case 3:
+          at = n >= 8 ? std::bit_floor(n - 1) >> below(3) : n / 2;
+          break;
+        default:
+          at = below(n + 1);
+      }
+      const std::size_t length = log_uniform(1, std::max<std::size_t>(n / 2, 1));
+      const arbitrary::limb fill = coin() ? 0xFFFF : 0;
+      const std::size_t from = coin() ? at : at - std::min(at, length);
+      for (std::size_t i = from; i < std::min(n, from + length); ++i)
+        m[i] = fill;
+    }
+  }
+
+  // A limb of random bits: from fill() where Bits has one, otherwise from a draw.
+  arbitrary::limb random_limb() {
+    if constexpr (requires { bits_.fill(); })
+      return static_cast<arbitrary::limb>(bits_.fill());
+    else
+      return static_cast<arbitrary::limb>(bits_());
+  }
+
   Bits& bits_;
-  std::size_t max_limbs_ = 2000;
+  std::size_t max_limbs_ = 6000;
   std::uint64_t long_one_in_ = 64;
 };
 
