@@ -160,7 +160,7 @@ TEST_F(value_interface, edges_in_both_forms) {
 // limbs, so that products and squares cross every multiplication threshold.
 TEST_F(value_interface, random_operands_against_gmp) {
   source_.limit_length(6000, 16);
-  for (int trial = 0; trial < 1500; ++trial) {
+  for (int trial = 0; trial < 4000; ++trial) {
     const arbitrary a0 = source_.operand();
     const arbitrary b0 = source_.one_in(4) ? source_.related(a0) : source_.operand();
     const arbitrary a = a0;
@@ -182,7 +182,7 @@ TEST_F(value_interface, random_operands_against_gmp) {
 // Division on divisors and dividends shaped to stress the trial quotients, with every operator.
 TEST_F(value_interface, division_against_gmp) {
   source_.limit_length(400, 32);
-  for (int trial = 0; trial < 1500; ++trial) {
+  for (int trial = 0; trial < 3000; ++trial) {
     const arbitrary b = source_.one_in(64) ? arbitrary(0) : source_.divisor();
     const arbitrary a = source_.dividend(b);
     check_arithmetic(a, b);
