@@ -16,13 +16,16 @@ int main(int argc, char** argv) {
     const arbitrary a = arbitrary::parse(argc == 3 ? argv[1] : "-123456789012345678901234567890");
     const arbitrary b = arbitrary::parse(argc == 3 ? argv[2] : "9876543210987");
 
+    const arbitrary quotient = a / b;   // truncated toward zero, as for built-in integers
+    const arbitrary remainder = a % b;  // a == quotient * b + remainder, under a's sign
+
     std::cout << "a       = " << a << '\n'
               << "b       = " << b << '\n'
               << "a + b   = " << a + b << '\n'
               << "a - b   = " << a - b << '\n'
               << "a * b   = " << a * b << '\n'
-              << "a / b   = " << a / b << '\n'
-              << "a % b   = " << a % b << '\n'
+              << "a / b   = " << quotient << '\n'
+              << "a % b   = " << remainder << '\n'
               << "a < b   = " << (a < b ? "true" : "false") << '\n';
 
     arbitrary factorial(1);
