@@ -36,9 +36,12 @@
 // architecture.md draws the layers.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class arbitrary {
@@ -161,6 +164,13 @@ class arbitrary {
   // zero top limbs skipped; r is another number. Throws std::domain_error when b is 0.
   void divide_magnitude(const arbitrary& b, arbitrary& r);
 
+  // --- Value interface (value_operators.cpp); the operators follow the class ---
+
+  // The number that text spells: an optional '+' or '-', then one or more digits '0'..'9', and
+  // nothing else. The small form when the value fits in 32 bits, otherwise the normalized big
+  // form. Throws std::invalid_argument naming the text (its first bytes) for any other text.
+  static arbitrary parse(std::string_view text);
+
  private:
   // divide_magnitude; with first_step_always, a dividend of at least b's significant length
   // (zero top limbs dropped down to that length) takes one step even when it is below b.
@@ -172,6 +182,34 @@ class arbitrary {
   limb_vector limbs_;
   bool positive_ = true;
 };
+
+// --- Value interface (value_operators.cpp) ---
+//
+// Built on the in-place operations above, on copies where those would promote an operand: no
+// operand changes, in value or in form. Results come in the forms the in-place operations give.
+// / truncates toward zero and % takes the dividend's sign, as for built-in integers, so that
+// a == (a / b) * b + a % b; a zero divisor throws std::domain_error. These divisions write no
+// trace and wait for no key.
+
+arbitrary& operator+=(arbitrary& a, const arbitrary& b);
+arbitrary& operator-=(arbitrary& a, const arbitrary& b);
+arbitrary& operator*=(arbitrary& a, const arbitrary& b);
+arbitrary& operator/=(arbitrary& a, const arbitrary& b);
+arbitrary& operator%=(arbitrary& a, const arbitrary& b);
+
+arbitrary operator+(arbitrary a, const arbitrary& b);
+arbitrary operator-(arbitrary a, const arbitrary& b);
+arbitrary operator*(arbitrary a, const arbitrary& b);
+arbitrary operator/(arbitrary a, const arbitrary& b);
+arbitrary operator%(arbitrary a, const arbitrary& b);
+arbitrary operator-(arbitrary a);
+
+// Order and equality by value, whatever the storage forms.
+std::strong_ordering operator<=>(const arbitrary& a, const arbitrary& b);
+bool operator==(const arbitrary& a, const arbitrary& b);
+
+// The decimal text of a ('-' first when negative), as parse reads it back; no locale applies.
+std::string to_string(const arbitrary& a);
 
 // Insertion of a number into a stream: write_decimal of a copy.
 std::ostream& operator<<(std::ostream& stream, const arbitrary& number);
