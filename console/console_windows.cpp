@@ -1,28 +1,76 @@
-// The console on Windows: the C runtime's key read and the command interpreter's own pause.
+// The console on Windows: the standard streams through the C runtime's _write and _read (text
+// mode, as the C runtime's own streams use them), the C runtime's key read and the command
+// interpreter's own pause.
 // <windows.h> is kept to this file: its rpcndr.h defines small, a name the number class uses, and
 // nothing of the number class is seen here.
 #define WIN32_LEAN_AND_MEAN
 #include <conio.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "console.hpp"
+
+namespace {
+
+// A console handle is the one kind of handle that has a console mode.
+bool is_console(DWORD which) {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// The C runtime's calls take an unsigned int count.
+unsigned int clamped(std::size_t count) {
+  constexpr std::size_t most = std::numeric_limits<int>::max();
+  return static_cast<unsigned int>(count < most ? count : most);
+}
+
+}  // namespace
+
+bool console::is_terminal(stream s) {
+  switch (s) {
+    case stream::input:
+      return is_console(STD_INPUT_HANDLE);
+    case stream::output:
+      return is_console(STD_OUTPUT_HANDLE);
+    case stream::error:
+      return is_console(STD_ERROR_HANDLE);
+  }
+  return false;
+}
+
+long console::write_some(stream s, const char* bytes, std::size_t count, std::string& reason) {
+  const int written = _write(static_cast<int>(s), bytes, clamped(count));
+  if (written >= 0) return written;
+  reason = std::strerror(errno);
+  return -1;
+}
+
+long console::read_some(stream s, char* bytes, std::size_t count, std::string& reason) {
+  const int got = _read(static_cast<int>(s), bytes, clamped(count));
+  if (got >= 0) return got;
+  reason = std::strerror(errno);
+  return -1;
+}
 
 int console::getche() {
   // _getche reads the console itself, not standard input, so with the input redirected in a
   // console window it would still wait for a key. Only a console handle has a console mode.
-  DWORD mode;
-  if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode)) return -1;
+  if (!is_console(STD_INPUT_HANDLE)) return -1;
   // The echo goes straight to the console, so everything buffered goes first.
   std::cout.flush();
   std::fflush(stdout);
   return _getche();
 }
 
-void console::pause() {
+// The command interpreter writes its own request, in the console's language, so request is unused.
+void console::pause(const char*) {
   // The command interpreter writes to the same console, so everything buffered goes first.
   std::cout.flush();
   std::fflush(stdout);
