@@ -20,8 +20,8 @@ void output_buffer::drain() {
   // Invariant: [pbase(), from) has been written; a short write leaves the rest for the next turn.
   while (from < end) {
     std::string reason;
-    const long written = write_some(stream::output, from, static_cast<std::size_t>(end - from),
-                                    reason);
+    const long written =
+        write_some(stream::output, from, static_cast<std::size_t>(end - from), reason);
     if (written <= 0) {
       failure_ = reason.empty() ? "the write wrote nothing" : reason;
       setp(held_, held_ + sizeof held_);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <string>
 
 #include "console.hpp"
 
@@ -31,6 +32,26 @@ unsigned int clamped(std::size_t count) {
   return static_cast<unsigned int>(count < most ? count : most);
 }
 
+// The system's reason for the failure of a C runtime call: the Win32 error that the call left, in
+// the system's words (the C runtime's errno folds several of them, a closed pipe among them, into
+// EINVAL), or the errno text when the call left none.
+std::string failure_reason() {
+  const int c_error = errno;
+  const DWORD error = GetLastError();
+  if (error != ERROR_SUCCESS) {
+    char text[256];
+    DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, sizeof text, nullptr);
+    // The system's text ends in a line break and often a full stop.
+    while (size > 0 && (text[size - 1] == '\n' || text[size - 1] == '\r' || text[size - 1] == ' ' ||
+                        text[size - 1] == '.')) {
+      --size;
+    }
+    if (size > 0) return std::string(text, size);
+  }
+  return std::strerror(c_error);
+}
+
 }  // namespace
 
 bool console::is_terminal(stream s) {
@@ -46,16 +67,18 @@ bool console::is_terminal(stream s) {
 }
 
 long console::write_some(stream s, const char* bytes, std::size_t count, std::string& reason) {
+  SetLastError(ERROR_SUCCESS);
   const int written = _write(static_cast<int>(s), bytes, clamped(count));
   if (written >= 0) return written;
-  reason = std::strerror(errno);
+  reason = failure_reason();
   return -1;
 }
 
 long console::read_some(stream s, char* bytes, std::size_t count, std::string& reason) {
+  SetLastError(ERROR_SUCCESS);
   const int got = _read(static_cast<int>(s), bytes, clamped(count));
   if (got >= 0) return got;
-  reason = std::strerror(errno);
+  reason = failure_reason();
   return -1;
 }
 

@@ -16,7 +16,8 @@ namespace {
 // it is gone.
 class checked_standard_output {
  public:
-  checked_standard_output() : saved_(std::cout.rdbuf(&buffer_)), saved_mask_(std::cout.exceptions()) {
+  checked_standard_output()
+      : saved_(std::cout.rdbuf(&buffer_)), saved_mask_(std::cout.exceptions()) {
     std::cout.exceptions(std::ios::badbit);
   }
   ~checked_standard_output() {
