@@ -75,6 +75,8 @@ class input_buffer final : public std::streambuf {
   char chunk_[65536];
   unsigned long reads_ = 0;
   bool last_read_ended_line_ = false;
+  // The end of the input is final: on a terminal a read after the end-of-file key would block.
+  bool ended_ = false;
 };
 
 // Blocks until one key is pressed, without waiting for a whole line, and echoes it. Returns the

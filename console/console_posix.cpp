@@ -35,8 +35,7 @@ extern "C" void record_signal(int signal_number) {
 class one_key_mode {
  public:
   // Enters non-canonical mode for one byte; the terminal echoes the key only when echo is set.
-  // With discard set, input typed before the mode change is dropped first.
-  one_key_mode(const termios& saved, bool echo, bool discard) : saved_(saved) {
+  one_key_mode(const termios& saved, bool echo) : saved_(saved) {
     sigset_t guarded;
     sigemptyset(&guarded);
     for (int signal_number : guarded_signals)
@@ -58,7 +57,7 @@ class one_key_mode {
     if (!echo) mode.c_lflag &= ~ECHO;
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, discard ? TCSAFLUSH : TCSANOW, &mode);
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
   }
 
   // Puts back the mode, the dispositions and the mask, in that order, then lets a caught signal
@@ -107,13 +106,13 @@ void drain_key(const sigset_t* wait_mask) {
 
 // Reads one byte from the terminal on standard input in one-key mode and returns it (0 to 255);
 // -1 when standard input is not a terminal, at end of input or on an error. A signal whose
-// previous disposition lets the process go on starts the wait again. With whole_key set,
-// type-ahead is dropped before each wait and the rest of the key's bytes are taken after it.
+// previous disposition lets the process go on starts the wait again. With whole_key set, the rest
+// of the key's bytes are taken after the first.
 int read_key(bool echo, bool whole_key) {
   termios saved;
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return -1;
   for (;;) {
-    one_key_mode mode(saved, echo, whole_key);
+    one_key_mode mode(saved, echo);
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(STDIN_FILENO, &readable);
@@ -171,6 +170,9 @@ void console::pause(const char* request) {
   // A request on a file or a pipe would wait with nothing on the screen, and a key cannot come
   // from anything but a terminal.
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
+  // Keys typed while the run went on are dropped before the request shows, so a key pressed once
+  // it is on the screen is never lost.
+  tcflush(STDIN_FILENO, TCIFLUSH);
   std::cout << request << std::flush;
   read_key(false, true);
   std::cout << '\n' << std::flush;

@@ -65,10 +65,14 @@ input_buffer::input_buffer() {
 
 input_buffer::int_type input_buffer::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (ended_) return traits_type::eof();
   std::string reason;
   const long count = read_some(stream::input, chunk_, sizeof chunk_, reason);
   if (count < 0) throw read_failure(reason);
-  if (count == 0) return traits_type::eof();
+  if (count == 0) {
+    ended_ = true;
+    return traits_type::eof();
+  }
   ++reads_;
   last_read_ended_line_ = chunk_[count - 1] == '\n';
   setg(chunk_, chunk_, chunk_ + count);
