@@ -83,12 +83,6 @@ class input_buffer final : public std::streambuf {
 // key, or -1 at once when standard input is not a console (there is no key to read).
 int getche();
 
-// The request of the POSIX wait: Big5 for "請按任意鍵繼續 . . . ", press any key to continue; the
-// trailing blank keeps the cursor off the dots.
-inline constexpr char pause_request[] =
-    "\xBD\xD0\xAB\xF6\xA5\xF4\xB7\x4E\xC1\xE4\xC4\x7E\xC4\xF2"
-    " . . . ";
-
 // Waits for a key press at the end of a run so that a console window stays readable. On Windows
 // this is the command interpreter's "pause", whatever standard input is. Elsewhere it waits only
 // when standard input and standard output are both terminals, writing request (a one-line
@@ -98,7 +92,21 @@ inline constexpr char pause_request[] =
 // key (an escape sequence, a multi-byte character) are taken, so none is left to the shell. A
 // stop (Ctrl-Z) gives the terminal its mode back while the program is stopped and waits again
 // once it is continued.
-void pause(const char* request = pause_request);
+void pause(const char* request);
+
+// For its lifetime, a console on standard output shows the program's bytes as UTF-8: on Windows
+// its output code page is UTF-8 (65001) for the run and the previous one comes back at the end;
+// elsewhere a terminal shows bytes as they come, and nothing changes.
+class utf8_output {
+ public:
+  utf8_output();
+  ~utf8_output();
+  utf8_output(const utf8_output&) = delete;
+  utf8_output& operator=(const utf8_output&) = delete;
+
+ private:
+  unsigned int previous_code_page_ = 0;  // 0 when nothing was changed
+};
 
 // The platform's write and read on a standard stream's descriptor: the count of bytes moved, or -1
 // with the system's reason in reason. A count of 0 from read_some is the end of the input.

@@ -177,3 +177,6 @@ void console::pause(const char* request) {
   read_key(false, true);
   std::cout << '\n' << std::flush;
 }
+
+console::utf8_output::utf8_output() = default;
+console::utf8_output::~utf8_output() = default;

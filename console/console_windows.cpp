@@ -99,3 +99,13 @@ void console::pause(const char*) {
   std::fflush(stdout);
   [[maybe_unused]] const int status = std::system("pause");
 }
+
+console::utf8_output::utf8_output() {
+  if (!is_console(STD_OUTPUT_HANDLE)) return;
+  const UINT previous = GetConsoleOutputCP();
+  if (previous != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) previous_code_page_ = previous;
+}
+
+console::utf8_output::~utf8_output() {
+  if (previous_code_page_ != 0) SetConsoleOutputCP(previous_code_page_);
+}

@@ -16,6 +16,7 @@
 #include "arbitrary.hpp"
 #include "console.hpp"
 #include "dialogue_text.hpp"
+#include "progress.hpp"
 
 namespace {
 
@@ -217,7 +218,8 @@ void integer_pass(std::int32_t no, root_text& text, std::ostream& out) {
 }
 
 // Decimal pass i >= 1: one more root digit, the largest k with (10 * root + k)^2 <= no * 100^i.
-void decimal_pass(std::int32_t no, std::int32_t i, root_text& text, std::ostream& out) {
+void decimal_pass(std::int32_t no, std::int32_t i, root_text& text, const dialogue::texts& fixed,
+                  std::ostream& out) {
   text.scaled += "00";
   // The candidate with digit 0 always fits: its square is 100 times the square of the previous
   // root digits, which did not exceed the previous scaled value. So the first misfit has k >= 1,
@@ -241,32 +243,32 @@ void decimal_pass(std::int32_t no, std::int32_t i, root_text& text, std::ostream
       arbitrary x(text.temp3.c_str());
       arbitrary x_factor(text.temp3.c_str());
       x.multiply(x_factor);
-      out << dialogue::limit_heading << std::endl;
+      out << fixed.limit_heading << std::endl;
       write_decimal(out << "x = ", x) << std::endl;
       break;
     }
     text.last = candidate;
   }
-  out << dialogue::result_heading << " sqrt(" << no << ", " << i << ") = " << text.result
-      << std::endl;
+  out << fixed.result_heading << " sqrt(" << no << ", " << i << ") = " << text.result << std::endl;
   out << dialogue::separator << std::endl << std::endl;
 }
 
 }  // namespace
 
-int run_sqrt_digits(console::input_buffer& in, std::ostream& out, std::ostream& err) {
+int run_sqrt_digits(console::input_buffer& in, std::ostream& out, std::ostream& err,
+                    const dialogue::texts& fixed, progress_line* progress) {
   input_bytes bytes(in);
   reporter report(in, err);
   // The pass under way, for the message when memory runs out; -1 while reading.
   std::int32_t pass = -1;
   try {
     // A prompt has no end-of-line; it is flushed here so that it shows before the read blocks.
-    out << dialogue::prompt_no << std::flush;
+    out << fixed.prompt_no << std::flush;
     report.prompted();
     // A negative no has no real square root.
     const std::optional<std::int32_t> no = read_whole(bytes, report, "no", 0, int32_max);
     if (!no) return 1;
-    out << dialogue::prompt_length << std::flush;
+    out << fixed.prompt_length << std::flush;
     report.prompted();
     const std::optional<std::int32_t> length =
         read_whole(bytes, report, "length", int32_min, int32_max);
@@ -276,12 +278,14 @@ int run_sqrt_digits(console::input_buffer& in, std::ostream& out, std::ostream& 
     text.scaled = std::to_string(*no);
     // length counts the passes, pass 0 included; none at all when it is 0 or less.
     for (pass = 0; pass < *length; ++pass) {
+      if (progress) progress->pass_started(pass, *length);
       if (pass == 0) {
         integer_pass(*no, text, out);
       } else {
-        decimal_pass(*no, pass, text, out);
+        decimal_pass(*no, pass, text, fixed, out);
       }
     }
+    if (progress) progress->clear();
     return 0;
   } catch (const console::read_failure& failure) {
     report.line() << "cannot read the input: " << failure.what() << std::endl;
@@ -289,6 +293,7 @@ int run_sqrt_digits(console::input_buffer& in, std::ostream& out, std::ostream& 
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
+  if (progress) progress->clear();
   // Writing an int and literals allocates nothing, so this holds with memory exhausted.
   if (pass < 0) {
     report.line() << "out of memory while reading the input" << std::endl;

@@ -51,7 +51,7 @@ std::ostream& operator<<(std::ostream& os, operation op) {
 // Runs op in the child; 0 when getche returned expected_key or pause returned.
 int run(operation op, int expected_key) {
   if (op == operation::pause) {
-    console::pause();
+    console::pause(request.c_str());
     return 0;
   }
   return console::getche() == expected_key ? 0 : 1;
