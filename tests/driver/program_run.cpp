@@ -108,13 +108,15 @@ class scratch_files {
   std::string in, out, err;
 };
 
-program_run run(const std::string& input, bool piped, const std::string* output_path = nullptr) {
+program_run run(const std::string& input, bool piped, const std::string* output_path = nullptr,
+                const std::string& arguments = "") {
   scratch_files files;
   {
     std::ofstream in(files.in, std::ios::binary);
     in << input;
   }
-  const std::string program = "\"" SQRT_DIGITS_PROGRAM "\"";
+  const std::string program =
+      "\"" SQRT_DIGITS_PROGRAM "\"" + (arguments.empty() ? "" : " " + arguments);
   const std::string redirected_out =
       " > \"" + (output_path ? *output_path : files.out) + "\" 2> \"" + files.err + "\"";
   const std::string line = piped ? pipe_source(files.in) + " | " + program + redirected_out
@@ -128,6 +130,10 @@ program_run run(const std::string& input, bool piped, const std::string* output_
 
 program_run run_program(const std::string& input) {
   return run(input, false);
+}
+
+program_run run_program_with(const std::string& arguments, const std::string& input) {
+  return run(input, false, nullptr, arguments);
 }
 
 program_run run_program_piped(const std::string& input) {

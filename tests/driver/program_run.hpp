@@ -15,6 +15,10 @@ struct program_run {
 // The program with input as its standard input, read from a file.
 program_run run_program(const std::string& input);
 
+// The program with these command-line arguments (words without quotes or blanks, joined by
+// blanks) and input as its standard input, read from a file.
+program_run run_program_with(const std::string& arguments, const std::string& input);
+
 // The program with input as its standard input, read from a pipe.
 program_run run_program_piped(const std::string& input);
 

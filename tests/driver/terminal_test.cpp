@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "dialogue_text.hpp"
+#include "program_run.hpp"
 
 #ifndef SQRT_DIGITS_PROGRAM
 #error "SQRT_DIGITS_PROGRAM must name the program under test"
@@ -34,11 +35,12 @@ constexpr auto patience = 10s;
 // Big5 for "請按任意鍵繼續 . . . ", the end-of-run request.
 const std::string request = "\xBD\xD0\xAB\xF6\xA5\xF4\xB7\x4E\xC1\xE4\xC4\x7E\xC4\xF2 . . . ";
 
-// The program on the slave side of a pseudo-terminal: standard output and standard error always,
-// standard input too unless input_path names a file for it.
+// The program on the slave side of a pseudo-terminal: standard error always, standard input and
+// standard output too unless input_path or output_path names a file for them.
 class program_on_terminal {
  public:
-  explicit program_on_terminal(const char* input_path = nullptr) {
+  explicit program_on_terminal(const char* input_path = nullptr, const char* output_path = nullptr,
+                               const char* argument = nullptr) {
     EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
     tcgetattr(slave_, &before_);
     pid_ = fork();
@@ -46,11 +48,12 @@ class program_on_terminal {
       setsid();
       ioctl(slave_, TIOCSCTTY, 0);
       dup2(input_path ? open(input_path, O_RDONLY) : slave_, STDIN_FILENO);
-      dup2(slave_, STDOUT_FILENO);
+      dup2(output_path ? open(output_path, O_WRONLY | O_CREAT | O_TRUNC, 0600) : slave_,
+           STDOUT_FILENO);
       dup2(slave_, STDERR_FILENO);
       close(master_);
       close(slave_);
-      execl(SQRT_DIGITS_PROGRAM, SQRT_DIGITS_PROGRAM, static_cast<char*>(nullptr));
+      execl(SQRT_DIGITS_PROGRAM, SQRT_DIGITS_PROGRAM, argument, static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -60,13 +63,27 @@ class program_on_terminal {
       waitpid(pid_, nullptr, 0);
     }
     close(master_);
-    close(slave_);
+    if (slave_ >= 0) close(slave_);
   }
   program_on_terminal(const program_on_terminal&) = delete;
   program_on_terminal& operator=(const program_on_terminal&) = delete;
 
   void type(const std::string& keys) {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Everything the terminal showed until the program closed it (its last descriptor on the slave
+  // side went when it exited).
+  const std::string& shown_to_the_end() {
+    close(slave_);
+    slave_ = -1;
+    for (;;) {
+      char chunk[4096];
+      const ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got <= 0) break;
+      shown_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return shown_;
   }
 
   // Everything the terminal showed so far, once it ends with `end`, or when patience runs out.
@@ -177,20 +194,34 @@ INSTANTIATE_TEST_SUITE_P(
                                "5" + line_break + prompt_length + line_break}),
     [](const testing::TestParamInfo<typed_case>& info) { return std::string(info.param.name); });
 
+// A file in the temporary directory holding bytes, removed with this object.
+class scratch_file {
+ public:
+  explicit scratch_file(const std::string& bytes) {
+    const int fd = mkstemp(path_);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+  }
+  ~scratch_file() { unlink(path_); }
+  scratch_file(const scratch_file&) = delete;
+  scratch_file& operator=(const scratch_file&) = delete;
+
+  const char* path() const { return path_; }
+
+ private:
+  char path_[64] = "/tmp/sqrt_digits_terminal_XXXXXX";
+};
+
 // Input from a file shows no echo, so the prompt line is open when the message comes; with
 // standard input not a terminal there is no wait.
 TEST(input_from_a_file, the_message_starts_on_a_new_line) {
-  char path[] = "/tmp/sqrt_digits_terminal_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "abc", 3), 3);
-  close(fd);
-  program_on_terminal program(path);
+  const scratch_file input("abc");
+  program_on_terminal program(input.path());
   EXPECT_EQ(program.exit_status(), 1);
   const std::string& shown = program.shown_until("\"abc\"" + line_break);
   EXPECT_EQ(shown.substr(0, prompt_no.size() + line_break.size() + 13),
             prompt_no + line_break + "sqrt_digits: ");
-  unlink(path);
 }
 
 // Keys typed while the passes run are not taken for the key that ends the wait; the key pressed
@@ -208,6 +239,54 @@ TEST(end_of_run_wait, ends_by_a_key_pressed_after_the_request_and_takes_all_of_i
   EXPECT_EQ(program.exit_status(), 0);
   EXPECT_TRUE(program.mode_as_before());
   EXPECT_EQ(program.pending_input(), 0);
+}
+
+// In UTF-8 mode the request of the wait is UTF-8 as well.
+TEST(end_of_run_wait, writes_its_request_in_utf8_in_utf8_mode) {
+  program_on_terminal program(nullptr, nullptr, "--encoding=utf-8");
+  program.type("2 1\n");
+  // "請按任意鍵繼續 . . . " in UTF-8.
+  const std::string utf8_request =
+      "\xE8\xAB\x8B\xE6\x8C\x89\xE4\xBB\xBB\xE6\x84\x8F\xE9\x8D\xB5\xE7\xB9\xBC\xE7\xBA\x8C"
+      " . . . ";
+  const std::string& shown = program.shown_until(utf8_request);
+  EXPECT_EQ(shown.substr(shown.size() - utf8_request.size()), utf8_request);
+  program.type("x");
+  EXPECT_EQ(program.exit_status(), 0);
+}
+
+// A run whose dialogue goes to a file, with standard error on the terminal: one line there that
+// redraws itself after carriage returns and is erased at the end; the file holds the dialogue
+// exactly as without it. --no-progress leaves the terminal blank.
+TEST(progress_line, shows_on_standard_error_while_the_dialogue_goes_to_a_file) {
+  const scratch_file input("2\n2500\n");
+  const scratch_file output("");
+  const scratch_file quiet_output("");
+  std::string shown;
+  {
+    program_on_terminal program(input.path(), output.path());
+    shown = program.shown_to_the_end();
+    EXPECT_EQ(program.exit_status(), 0);
+  }
+  {
+    program_on_terminal program(input.path(), quiet_output.path(), "--no-progress");
+    EXPECT_EQ(program.shown_to_the_end(), "");
+    EXPECT_EQ(program.exit_status(), 0);
+  }
+  const std::string dialogue = driver_testing::read_file(quiet_output.path());
+  EXPECT_EQ(driver_testing::read_file(output.path()), dialogue);
+  EXPECT_NE(dialogue.find("sqrt(2, 2499) = 1.41421356"), std::string::npos);
+
+  const std::string first = "\rsqrt_digits: pass 0 of 2500, 0:00 elapsed";
+  EXPECT_EQ(shown.rfind(first, 0), 0u) << shown.substr(0, 80);
+  EXPECT_EQ(shown.find('\n'), std::string::npos);
+  // Erased at the end: a carriage return, blanks as wide as the widest line, a carriage return.
+  const std::size_t last_line = shown.rfind('\r', shown.size() - 2);
+  ASSERT_NE(last_line, std::string::npos);
+  const std::string erase = shown.substr(last_line);
+  ASSERT_GE(erase.size(), first.size() + 1);
+  EXPECT_EQ(erase.back(), '\r');
+  EXPECT_EQ(erase.find_first_not_of(' ', 1), erase.size() - 1) << erase;
 }
 
 }  // namespace
