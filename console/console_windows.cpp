@@ -67,6 +67,26 @@ bool console::is_terminal(stream s) {
 }
 
 long console::write_some(stream s, const char* bytes, std::size_t count, std::string& reason) {
+  // A console takes the bytes straight, to be shown in its output code page (chcp 950, or UTF-8
+  // for --encoding=utf-8); the C runtime's _write would convert them by its own locale first.
+  // Text mode's line ends are kept: each '\n' goes out as "\r\n".
+  const DWORD which = s == stream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  if (s != stream::input && is_console(which)) {
+    std::string line_ends;
+    line_ends.reserve(count + count / 8);
+    for (std::size_t at = 0; at < count; ++at) {
+      if (bytes[at] == '\n') line_ends += '\r';
+      line_ends += bytes[at];
+    }
+    DWORD written = 0;
+    if (!WriteFile(GetStdHandle(which), line_ends.data(), static_cast<DWORD>(line_ends.size()),
+                   &written, nullptr) ||
+        written != line_ends.size()) {
+      reason = failure_reason();
+      return -1;
+    }
+    return static_cast<long>(count);
+  }
   SetLastError(ERROR_SUCCESS);
   const int written = _write(static_cast<int>(s), bytes, clamped(count));
   if (written >= 0) return written;

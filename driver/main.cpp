@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     // standard error is still on the screen.
     if (chosen.progress && !console::is_terminal(console::stream::output) &&
         console::is_terminal(console::stream::error)) {
-      progress.emplace(std::cerr);
+      progress.emplace();
     }
     const int status =
         run_sqrt_digits(input, std::cout, std::cerr, text, progress ? &*progress : nullptr);

@@ -4,7 +4,9 @@
 #include "progress.hpp"
 
 #include <cmath>
-#include <ostream>
+#include <cstring>
+
+#include "console.hpp"
 
 namespace {
 
@@ -19,9 +21,20 @@ std::string clock_text(double seconds) {
   return std::to_string(minutes) + ":" + two(secs);
 }
 
+// The line is a courtesy: a standard error that refuses it changes nothing in the run.
+void write_error(const char* bytes, std::size_t count) {
+  std::string ignored;
+  while (count > 0) {
+    const long written = console::write_some(console::stream::error, bytes, count, ignored);
+    if (written <= 0) return;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
 }  // namespace
 
-progress_line::progress_line(std::ostream& err) : err_(err), start_(clock::now()) {}
+progress_line::progress_line() : start_(clock::now()) {}
 
 double progress_line::seconds_left(std::int32_t pass, std::int32_t length, double elapsed) const {
   // The work of pass i grows as a power of i, so the time up to pass i grows as i^p. p is read
@@ -60,21 +73,18 @@ void progress_line::draw(const std::string& text) {
   std::string line = "\r" + text;
   // Blanks over what is left of a longer line before.
   if (shown_width_ > text.size()) line.append(shown_width_ - text.size(), ' ');
-  err_ << line << std::flush;
+  write_error(line.data(), line.size());
   shown_width_ = text.size();
 }
 
 void progress_line::clear() {
   if (shown_width_ == 0) return;
   // Without an allocation: the line may be cleared because memory ran out.
-  static constexpr char blanks[] =
-      "                                                                ";
-  err_ << '\r';
-  for (std::size_t left = shown_width_; left > 0;) {
-    const std::size_t part = left < sizeof blanks - 1 ? left : sizeof blanks - 1;
-    err_.write(blanks, static_cast<std::streamsize>(part));
-    left -= part;
-  }
-  err_ << '\r' << std::flush;
+  char line[130];
+  const std::size_t width = shown_width_ < sizeof line - 2 ? shown_width_ : sizeof line - 2;
+  line[0] = '\r';
+  std::memset(line + 1, ' ', width);
+  line[width + 1] = '\r';
+  write_error(line, width + 2);
   shown_width_ = 0;
 }

@@ -1,16 +1,17 @@
 // One self-erasing line on standard error that follows a long run whose dialogue goes elsewhere.
+// Each drawing is one write of the whole line straight to standard error, so a console that
+// redraws on every write (wine's) redraws once per line.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 
 class progress_line {
  public:
   using clock = std::chrono::steady_clock;
 
-  explicit progress_line(std::ostream& err);
+  progress_line();
   progress_line(const progress_line&) = delete;
   progress_line& operator=(const progress_line&) = delete;
 
@@ -29,7 +30,6 @@ class progress_line {
   double seconds_left(std::int32_t pass, std::int32_t length, double elapsed) const;
   void draw(const std::string& text);
 
-  std::ostream& err_;
   clock::time_point start_;
   clock::time_point drawn_at_;
   std::size_t shown_width_ = 0;  // 0 while no line is shown
