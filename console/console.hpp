@@ -105,7 +105,8 @@ class utf8_output {
   utf8_output& operator=(const utf8_output&) = delete;
 
  private:
-  unsigned int previous_code_page_ = 0;  // 0 when nothing was changed
+  // 0 when nothing was changed; only the Windows console has a code page to change.
+  [[maybe_unused]] unsigned int previous_code_page_ = 0;
 };
 
 // The platform's write and read on a standard stream's descriptor: the count of bytes moved, or -1
