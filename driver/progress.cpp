@@ -53,6 +53,8 @@ double progress_line::seconds_left(std::int32_t pass, std::int32_t length, doubl
 
 void progress_line::pass_started(std::int32_t pass, std::int32_t length) {
   const clock::time_point now = clock::now();
+  // The clock starts with the passes, not with the reading of the values.
+  if (pass == 0) start_ = now;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
   if (pass > 0 && (pass & (pass - 1)) == 0) {
     int k = 0;

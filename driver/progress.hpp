@@ -15,8 +15,9 @@ class progress_line {
   progress_line(const progress_line&) = delete;
   progress_line& operator=(const progress_line&) = delete;
 
-  // Pass `pass` of `length` begins. The line is shown at the first pass and redrawn when at least
-  // `refresh` has passed since it was last drawn, so a long run costs a few writes a second.
+  // Pass `pass` of `length` begins; passes come in order from 0. The line is shown at pass 0 and
+  // redrawn when at least `refresh` has passed since it was last drawn, so a long run costs a few
+  // writes a second.
   void pass_started(std::int32_t pass, std::int32_t length);
 
   // Erases the line, if one is shown, leaving the cursor where it found it.
