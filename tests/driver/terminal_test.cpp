@@ -132,8 +132,6 @@ class program_on_terminal {
     return count;
   }
 
-  char eof_key() const { return static_cast<char>(before_.c_cc[VEOF]); }
-
  private:
   static bool ends_with(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -186,6 +184,7 @@ TEST_P(typed_bad_input, the_message_starts_on_a_line_of_its_own) {
 
 INSTANTIATE_TEST_SUITE_P(
     table, typed_bad_input,
+    // "\x04" is Ctrl-D, a new terminal's end-of-file key.
     testing::Values(typed_case{"end_of_input_at_the_prompt", "\x04", "", line_break},
                     typed_case{"bad_line", "abc\n", "", "abc" + line_break},
                     typed_case{"bad_length_on_the_line_of_no", "5 x\n", "",
