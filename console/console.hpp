@@ -1,16 +1,117 @@
-// The platform's console: one key read with echo, and the wait at the end of a run.
+// The platform's console: the standard streams as byte streams whose failures are reported, one
+// key read with echo, and the wait at the end of a run.
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+
 namespace console {
+
+// The standard streams by their descriptor numbers.
+enum class stream : int { input = 0, output = 1, error = 2 };
+
+// Whether the stream is a terminal (a console on Windows).
+bool is_terminal(stream s);
+
+// A write to standard output failed; what() is the system's reason.
+class write_failure : public std::runtime_error {
+ public:
+  explicit write_failure(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+// A read from standard input failed (an error, not the end of the input); what() is the system's
+// reason.
+class read_failure : public std::runtime_error {
+ public:
+  explicit read_failure(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+// Standard output as a stream buffer that holds bytes until a flush or a full buffer and then
+// writes them with the platform's own write. A failed write throws write_failure at once: a
+// stream over this buffer whose exception mask has badbit passes it on to its caller unchanged.
+// After a failure the held bytes are dropped and every later write fails the same way, so the
+// failure is never hidden by a later success. Nothing is written by the destructor: what must
+// reach the output is flushed by its owner, where a failure can still be reported.
+class output_buffer final : public std::streambuf {
+ public:
+  output_buffer();
+  output_buffer(const output_buffer&) = delete;
+  output_buffer& operator=(const output_buffer&) = delete;
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  // Writes the held bytes; throws write_failure when the system refuses them.
+  void drain();
+
+  char held_[4096];
+  std::string failure_;  // the reason of the first failure; empty while every write succeeded
+};
+
+// Standard input as a stream buffer over the platform's own read, in chunks of a fixed size, so
+// that a token of any length passes through in constant memory. A read error throws read_failure
+// with the system's reason; the end of the input is the end of the stream.
+class input_buffer final : public std::streambuf {
+ public:
+  input_buffer();
+  input_buffer(const input_buffer&) = delete;
+  input_buffer& operator=(const input_buffer&) = delete;
+
+  // The number of reads that returned bytes so far.
+  unsigned long reads() const { return reads_; }
+  // Whether the bytes of the last read that returned any ended with a line break: on a terminal,
+  // whose line discipline hands over whole lines, the echo then left the cursor at a line start.
+  bool last_read_ended_line() const { return last_read_ended_line_; }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  char chunk_[65536];
+  unsigned long reads_ = 0;
+  bool last_read_ended_line_ = false;
+  // The end of the input is final: on a terminal a read after the end-of-file key would block.
+  bool ended_ = false;
+};
 
 // Blocks until one key is pressed, without waiting for a whole line, and echoes it. Returns the
 // key, or -1 at once when standard input is not a console (there is no key to read).
 int getche();
 
 // Waits for a key press at the end of a run so that a console window stays readable. On Windows
-// this is the command interpreter's "pause", whatever standard input is. Elsewhere it writes a
-// one-line request and waits for one key when standard input is a terminal, and otherwise returns
-// at once, writing nothing, so that pipes and scripts see the dialogue alone.
-void pause();
+// this is the command interpreter's "pause", whatever standard input is. Elsewhere it waits only
+// when standard input and standard output are both terminals, writing request (a one-line
+// request without a line break) to standard output, and otherwise returns at once, writing
+// nothing, so that pipes, files and scripts see the dialogue alone. Type-ahead from before the
+// request is discarded, so only a key pressed after it ends the wait, and all the bytes of that
+// key (an escape sequence, a multi-byte character) are taken, so none is left to the shell. A
+// stop (Ctrl-Z) gives the terminal its mode back while the program is stopped and waits again
+// once it is continued.
+void pause(const char* request);
+
+// For its lifetime, a console on standard output shows the program's bytes as UTF-8: on Windows
+// its output code page is UTF-8 (65001) for the run and the previous one comes back at the end;
+// elsewhere a terminal shows bytes as they come, and nothing changes.
+class utf8_output {
+ public:
+  utf8_output();
+  ~utf8_output();
+  utf8_output(const utf8_output&) = delete;
+  utf8_output& operator=(const utf8_output&) = delete;
+
+ private:
+  // 0 when nothing was changed; only the Windows console has a code page to change.
+  [[maybe_unused]] unsigned int previous_code_page_ = 0;
+};
+
+// The platform's write and read on a standard stream's descriptor: the count of bytes moved, or -1
+// with the system's reason in reason. A count of 0 from read_some is the end of the input.
+long write_some(stream s, const char* bytes, std::size_t count, std::string& reason);
+long read_some(stream s, char* bytes, std::size_t count, std::string& reason);
 
 }  // namespace console

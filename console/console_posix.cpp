@@ -1,20 +1,22 @@
-// The console on a POSIX terminal: one key read in non-canonical mode, with the terminal's mode
-// put back however the read ends.
+// The console on a POSIX terminal: the standard streams through write(2) and read(2), and one key
+// read in non-canonical mode, with the terminal's mode put back however the read ends.
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 
 #include "console.hpp"
 
 namespace {
 
-// The signals that end a key wait from outside; each would otherwise leave the terminal in the
-// one-key mode for the shell that takes it back.
-constexpr int guarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals that end or stop a key wait from outside; each would otherwise leave the terminal in
+// the one-key mode for the shell that takes it back. A stop (SIGTSTP) is caught the same way: the
+// mode goes back, the stop takes effect, and once the process is continued the wait starts again.
+constexpr int guarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 constexpr int guarded_count = sizeof guarded_signals / sizeof guarded_signals[0];
 
 // The guarded signal that arrived during the current wait, or 0.
@@ -86,10 +88,27 @@ class one_key_mode {
   bool installed_[guarded_count];
 };
 
+// Takes what is left of a key whose first byte was read: an escape sequence or a multi-byte
+// character arrives as one burst, so the bytes that follow within a short while belong to it.
+void drain_key(const sigset_t* wait_mask) {
+  for (;;) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(STDIN_FILENO, &readable);
+    timespec burst = {0, 50 * 1000 * 1000};
+    const int ready = pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, &burst, wait_mask);
+    if (ready < 0 && errno == EINTR) return;
+    if (ready <= 0) return;
+    char rest[64];
+    if (read(STDIN_FILENO, rest, sizeof rest) <= 0) return;
+  }
+}
+
 // Reads one byte from the terminal on standard input in one-key mode and returns it (0 to 255);
 // -1 when standard input is not a terminal, at end of input or on an error. A signal whose
-// previous disposition lets the process go on starts the wait again.
-int read_key(bool echo) {
+// previous disposition lets the process go on starts the wait again. With whole_key set, the rest
+// of the key's bytes are taken after the first.
+int read_key(bool echo, bool whole_key) {
   termios saved;
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return -1;
   for (;;) {
@@ -103,7 +122,10 @@ int read_key(bool echo) {
     }
     unsigned char key;
     const ssize_t count = read(STDIN_FILENO, &key, 1);
-    if (count == 1) return key;
+    if (count == 1) {
+      if (whole_key) drain_key(mode.wait_mask());
+      return key;
+    }
     if (count < 0 && errno == EINTR) continue;
     return -1;
   }
@@ -111,20 +133,50 @@ int read_key(bool echo) {
 
 }  // namespace
 
+bool console::is_terminal(stream s) {
+  return isatty(static_cast<int>(s)) == 1;
+}
+
+long console::write_some(stream s, const char* bytes, std::size_t count, std::string& reason) {
+  for (;;) {
+    const ssize_t written = write(static_cast<int>(s), bytes, count);
+    if (written >= 0) return static_cast<long>(written);
+    if (errno == EINTR) continue;
+    reason = std::strerror(errno);
+    return -1;
+  }
+}
+
+long console::read_some(stream s, char* bytes, std::size_t count, std::string& reason) {
+  for (;;) {
+    const ssize_t got = read(static_cast<int>(s), bytes, count);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno == EINTR) continue;
+    reason = std::strerror(errno);
+    return -1;
+  }
+}
+
 int console::getche() {
   if (!isatty(STDIN_FILENO)) return -1;
   // The terminal's echo goes straight to the terminal, so pending output must go first.
   std::cout.flush();
   // The terminal driver echoes the key as it echoes any typed input (control keys shown as ^X,
   // Enter as a line break), and only to the terminal, never into a redirected standard output.
-  return read_key(true);
+  return read_key(true, false);
 }
 
-void console::pause() {
-  if (!isatty(STDIN_FILENO)) return;
-  // Big5 for "請按任意鍵繼續 . . . ", press any key to continue; the trailing blank keeps the
-  // cursor off the dots.
-  std::cout << "\xBD\xD0\xAB\xF6\xA5\xF4\xB7\x4E\xC1\xE4\xC4\x7E\xC4\xF2 . . . " << std::flush;
-  read_key(false);
+void console::pause(const char* request) {
+  // A request on a file or a pipe would wait with nothing on the screen, and a key cannot come
+  // from anything but a terminal.
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
+  // Keys typed while the run went on are dropped before the request shows, so a key pressed once
+  // it is on the screen is never lost.
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  std::cout << request << std::flush;
+  read_key(false, true);
   std::cout << '\n' << std::flush;
 }
+
+console::utf8_output::utf8_output() = default;
+console::utf8_output::~utf8_output() = default;

@@ -3,6 +3,18 @@
 
 #include <iosfwd>
 
-// Runs the whole dialogue on these streams (the end-of-run wait excluded) and returns the exit
-// status: 0 after a run, non-zero after bad input, which is reported on err alone.
-int run_sqrt_digits(std::istream& in, std::ostream& out, std::ostream& err);
+#include "dialogue_text.hpp"
+
+namespace console {
+class input_buffer;
+}
+class progress_line;
+
+// Runs the whole dialogue (the end-of-run wait excluded) with the fixed texts text and returns
+// the exit status: 0 after a run, 1 after bad input, 3 after a read error or exhaustion of
+// memory; each failure is reported by one line on err alone. out must have badbit in its
+// exception mask: a failed write of the dialogue leaves by console::write_failure, for the caller
+// to report. progress, when given, hears of every pass and is cleared before any message and at
+// the end of the passes.
+int run_sqrt_digits(console::input_buffer& in, std::ostream& out, std::ostream& err,
+                    const dialogue::texts& text, progress_line* progress);

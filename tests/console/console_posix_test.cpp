@@ -51,7 +51,7 @@ std::ostream& operator<<(std::ostream& os, operation op) {
 // Runs op in the child; 0 when getche returned expected_key or pause returned.
 int run(operation op, int expected_key) {
   if (op == operation::pause) {
-    console::pause();
+    console::pause(request.c_str());
     return 0;
   }
   return console::getche() == expected_key ? 0 : 1;
@@ -362,6 +362,128 @@ TEST_F(terminal_test, a_handled_interrupt_reaches_the_handler_and_the_wait_goes_
   type("x");
   EXPECT_TRUE(exited_with(child.wait(), 0));
   EXPECT_EQ(read_output(master_, request.size() + 2), request + "\r\n");
+  EXPECT_TRUE(same_mode(mode_now(), before_));
+  close(report[0]);
+}
+
+// Bytes waiting on the slave side, in non-canonical mode so that a partial line counts too. Leaves
+// the slave in that mode.
+int pending_input(int slave) {
+  termios raw;
+  tcgetattr(slave, &raw);
+  raw.c_lflag &= ~(ICANON | ECHO);
+  tcsetattr(slave, TCSANOW, &raw);
+  int count = -1;
+  ioctl(slave, FIONREAD, &count);
+  return count;
+}
+
+// Keys typed before the request are dropped: the wait goes on until a key comes after it.
+TEST_F(terminal_test, pause_discards_type_ahead) {
+  child_process child = start([] {
+    // The line typed by the test is waiting before the wait begins.
+    pollfd readable = {STDIN_FILENO, POLLIN, 0};
+    poll(&readable, 1, -1);
+    return run_keeping_signal_state(operation::pause, 0);
+  });
+  ASSERT_TRUE(child.started());
+  type("early\n");
+  ASSERT_TRUE(wait_for_one_key_mode(false));
+  EXPECT_FALSE(child.wait(200ms));
+  type("x");
+  EXPECT_TRUE(exited_with(child.wait(), 0));
+  EXPECT_TRUE(same_mode(mode_now(), before_));
+  EXPECT_EQ(pending_input(slave_), 0);
+}
+
+// Every byte of a key that sends several (an arrow's escape sequence, a UTF-8 character) is taken
+// by the wait, so none of them is left for the shell to read.
+class multi_byte_key_test : public terminal_test,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(multi_byte_key_test, pause_takes_the_whole_key) {
+  child_process child = start([] { return run_keeping_signal_state(operation::pause, 0); });
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(wait_for_one_key_mode(false));
+  type(GetParam());
+  EXPECT_TRUE(exited_with(child.wait(), 0));
+  EXPECT_TRUE(same_mode(mode_now(), before_));
+  EXPECT_EQ(pending_input(slave_), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, multi_byte_key_test,
+                         ::testing::Values("\x1b[A", "\x1bOP", "\x1b[15~", "\xC3\xA9",
+                                           "\xE4\xB8\xAD"),
+                         [](const auto& info) { return "key_" + std::to_string(info.index); });
+
+// Standard output that is not a terminal: no request is written to it and no key is waited for,
+// though standard input is a terminal.
+TEST_F(terminal_test, pause_with_output_redirected_neither_writes_nor_waits) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  child_process child = start([] { return run_keeping_signal_state(operation::pause, 0); },
+                              [&output] {
+                                dup2(output[1], STDOUT_FILENO);
+                                close(output[0]);
+                                close(output[1]);
+                              });
+  close(output[1]);
+  ASSERT_TRUE(child.started());
+  EXPECT_TRUE(exited_with(child.wait(), 0));
+  EXPECT_EQ(read_output(output[0], 0), "");
+  EXPECT_EQ(read_output(master_, 0), "");
+  EXPECT_TRUE(same_mode(mode_now(), before_));
+  close(output[0]);
+}
+
+// Ctrl-Z during the wait, then fg. The wait runs in a process group of its own, which the child
+// puts in the foreground as a job-control shell does; a process group without such a parent in
+// its session is orphaned, and the terminal's stop would not stop it. The child reports the
+// job's changes on a pipe: its pid, then 'S' when it stops, 'C' when it continues, and 'E' when
+// it exits, the child then exiting with the job's status.
+TEST_F(terminal_test, pause_gives_the_mode_back_while_stopped_and_waits_again_after_fg) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  child_process shell = start(
+      [&report] {
+        close(report[0]);
+        int go[2];
+        if (pipe(go) != 0) return 90;
+        const pid_t job = fork();
+        if (job == 0) {
+          char ready;
+          close(go[1]);
+          if (read(go[0], &ready, 1) != 1) _exit(91);
+          _exit(run_keeping_signal_state(operation::pause, 0));
+        }
+        close(go[0]);
+        setpgid(job, job);
+        tcsetpgrp(STDIN_FILENO, job);
+        if (write(report[1], &job, sizeof job) != sizeof job) return 92;
+        if (write(go[1], "g", 1) != 1) return 93;
+        for (;;) {
+          int status = 0;
+          if (waitpid(job, &status, WUNTRACED | WCONTINUED) != job) return 94;
+          const char event = WIFSTOPPED(status) ? 'S' : WIFCONTINUED(status) ? 'C' : 'E';
+          if (write(report[1], &event, 1) != 1) return 95;
+          if (event == 'E') return WIFEXITED(status) ? WEXITSTATUS(status) : 96;
+        }
+      },
+      [] {});
+  close(report[1]);
+  ASSERT_TRUE(shell.started());
+  pid_t job = -1;
+  ASSERT_EQ(read(report[0], &job, sizeof job), static_cast<ssize_t>(sizeof job));
+  ASSERT_TRUE(wait_for_one_key_mode(false));
+  type(std::string(1, static_cast<char>(before_.c_cc[VSUSP])));
+  EXPECT_EQ(read_output(report[0], 1), "S");
+  EXPECT_TRUE(same_mode(mode_now(), before_));
+  ASSERT_EQ(kill(job, SIGCONT), 0);
+  EXPECT_EQ(read_output(report[0], 1), "C");
+  ASSERT_TRUE(wait_for_one_key_mode(false));
+  type("x");
+  EXPECT_EQ(read_output(report[0], 1), "E");
+  EXPECT_TRUE(exited_with(shell.wait(), 0));
   EXPECT_TRUE(same_mode(mode_now(), before_));
   close(report[0]);
 }

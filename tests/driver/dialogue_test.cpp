@@ -78,7 +78,28 @@ INSTANTIATE_TEST_SUITE_P(same_values, transcript,
                                          transcript_case{"0002\n012\n", "no2_length12.txt"},
                                          transcript_case{"2 12 extra words\n", "no2_length12.txt"},
                                          transcript_case{"-0 +4\n", "no0_length4.txt"},
-                                         transcript_case{"2 -0\n", "prompts_only.txt"}));
+                                         transcript_case{"2 -0\n", "prompts_only.txt"},
+                                         // A UTF-8 byte order mark at the very start of the
+                                         // input, as editors on Windows save text.
+                                         transcript_case{"\xEF\xBB\xBF"
+                                                         "2\r\n12\r\n",
+                                                         "no2_length12.txt"}));
+
+// Tokens far longer than any buffer: 100 MB of leading zeros still read as the value after them.
+TEST(huge_token, of_leading_zeros_reads_as_its_value) {
+  const std::string zeros(100'000'000, '0');
+  const program_run run = run_program(zeros + "2\n" + zeros + "12\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, golden("no2_length12.txt"));
+}
+
+TEST(huge_token, of_digits_is_quoted_cut_short_with_its_length) {
+  const program_run run = run_program(std::string(100'000'000, '7') + " 3\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "sqrt_digits: no must be a whole number from 0 to 2147483647; read \"" +
+                         std::string(64, '7') + "\" (100000000 bytes, cut short)\n");
+}
 
 // With standard input a pipe, the end-of-run wait has no key to wait for: the run ends at once
 // with the dialogue alone.
@@ -123,6 +144,18 @@ std::vector<bad_input_case> bad_inputs() {
       // A long token is cut short in the message.
       {std::string(100, '7').append(" 3\n"), "no",
        std::string("\"").append(64, '7').append("\" (100 bytes, cut short)")},
+      // The byte order mark is skipped only at the very start of the input: anywhere else, or
+      // cut short, its bytes are ordinary bad bytes.
+      {" \xEF\xBB\xBF"
+       "2 3\n",
+       "no", "\"\\xEF\\xBB\\xBF2\""},
+      {"\xEF\xBB"
+       "2 3\n",
+       "no", "\"\\xEF\\xBB2\""},
+      {"\xEF\xBB\xBF", "no", ""},
+      {"2 \xEF\xBB\xBF"
+       "3\n",
+       "length", "\"\\xEF\\xBB\\xBF3\""},
       {"2", "length", ""},
       {"2\n", "length", ""},
       {"2 x\n", "length", "\"x\""},

@@ -108,18 +108,21 @@ class scratch_files {
   std::string in, out, err;
 };
 
-program_run run(const std::string& input, bool piped) {
+program_run run(const std::string& input, bool piped, const std::string* output_path = nullptr,
+                const std::string& arguments = "") {
   scratch_files files;
   {
     std::ofstream in(files.in, std::ios::binary);
     in << input;
   }
-  const std::string program = "\"" SQRT_DIGITS_PROGRAM "\"";
-  const std::string redirected_out = " > \"" + files.out + "\" 2> \"" + files.err + "\"";
+  const std::string program =
+      "\"" SQRT_DIGITS_PROGRAM "\"" + (arguments.empty() ? "" : " " + arguments);
+  const std::string redirected_out =
+      " > \"" + (output_path ? *output_path : files.out) + "\" 2> \"" + files.err + "\"";
   const std::string line = piped ? pipe_source(files.in) + " | " + program + redirected_out
                                  : program + " < \"" + files.in + "\"" + redirected_out;
   const int result = std::system(command_line(line).c_str());
-  return {exit_status(result), platform_normalised(read_file(files.out)),
+  return {exit_status(result), output_path ? "" : platform_normalised(read_file(files.out)),
           platform_normalised(read_file(files.err))};
 }
 
@@ -129,8 +132,16 @@ program_run run_program(const std::string& input) {
   return run(input, false);
 }
 
+program_run run_program_with(const std::string& arguments, const std::string& input) {
+  return run(input, false, nullptr, arguments);
+}
+
 program_run run_program_piped(const std::string& input) {
   return run(input, true);
+}
+
+program_run run_program_with_output_to(const std::string& input, const std::string& output_path) {
+  return run(input, false, &output_path);
 }
 
 std::string read_file(const std::string& path) {

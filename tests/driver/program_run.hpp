@@ -15,8 +15,16 @@ struct program_run {
 // The program with input as its standard input, read from a file.
 program_run run_program(const std::string& input);
 
+// The program with these command-line arguments (words without quotes or blanks, joined by
+// blanks) and input as its standard input, read from a file.
+program_run run_program_with(const std::string& arguments, const std::string& input);
+
 // The program with input as its standard input, read from a pipe.
 program_run run_program_piped(const std::string& input);
+
+// The program with input as its standard input, read from a file, and its standard output sent to
+// output_path (a device such as a full one); out is then empty.
+program_run run_program_with_output_to(const std::string& input, const std::string& output_path);
 
 // The bytes of a file, or "" when it cannot be read.
 std::string read_file(const std::string& path);

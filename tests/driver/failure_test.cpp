@@ -1,0 +1,276 @@
+// Failures the program must report instead of passing them off as success: output that cannot be
+// written, input that cannot be read, memory that runs out; and tokens of any length read in
+// bounded memory. The program runs in a child whose standard streams, signal dispositions and
+// limits each case sets up itself.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "dialogue_text.hpp"
+#include "program_run.hpp"
+
+#ifndef SQRT_DIGITS_PROGRAM
+#error "SQRT_DIGITS_PROGRAM must name the program under test"
+#endif
+#ifndef SQRT_DIGITS_ALLOCATION_LIMITED_PROGRAM
+#error "SQRT_DIGITS_ALLOCATION_LIMITED_PROGRAM must name the program with the allocation limit"
+#endif
+
+namespace {
+
+// Where the child's standard output goes.
+enum class output_to {
+  pipe,              // a pipe the test reads to its end
+  full_device,       // /dev/full: every write fails with ENOSPC
+  closed,            // no descriptor 1 at all
+  reader_that_quits  // a pipe whose reader takes 2000 bytes and closes its end
+};
+
+// Standard input as runs of bytes: text repeated count times, so that a huge input need not be
+// held whole by the test.
+struct input_run {
+  std::string text;
+  std::size_t count = 1;
+};
+
+struct launch {
+  explicit launch(std::vector<input_run> runs) : input(std::move(runs)) {}
+  explicit launch(const std::string& text) : input{{text, 1}} {}
+
+  std::vector<input_run> input;  // fed through a pipe by a thread of the test
+  output_to output = output_to::pipe;
+  bool ignore_sigpipe = false;
+  const char* input_path = nullptr;  // opened as standard input instead of the pipe
+  const char* program = SQRT_DIGITS_PROGRAM;
+  std::vector<std::string> environment;  // added to the child's environment
+};
+
+struct outcome {
+  int wait_status = 0;
+  std::string out;  // what the test read from the output pipe
+  std::string err;
+  long peak_kib = 0;  // the child's peak resident memory
+
+  bool exited_with(int code) const {
+    return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == code;
+  }
+  bool killed_by(int signal_number) const {
+    return WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number;
+  }
+};
+
+// Everything readable on fd to its end, or, with a limit, the first `limit` bytes, after which
+// the fd is closed.
+std::string drain(int fd, std::optional<std::size_t> limit = std::nullopt) {
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    std::size_t want = sizeof chunk;
+    if (limit) want = std::min(want, *limit - bytes.size());
+    if (want == 0) break;
+    const ssize_t got = read(fd, chunk, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
+// The child is started by posix_spawn, which shares the test's memory until the exec instead of
+// copying it, so the child's peak resident memory is the program's alone.
+outcome run(const launch& how) {
+  // This process must outlive a child that stops reading early; the child's own disposition is
+  // set below. An ignored signal stays ignored across the exec.
+  signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2], err[2];
+  EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+  EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+  EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (how.input_path) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, how.input_path, O_RDONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  }
+  switch (how.output) {
+    case output_to::pipe:
+    case output_to::reader_that_quits:
+      posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+      break;
+    case output_to::full_device:
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+      break;
+    case output_to::closed:
+      posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+      break;
+  }
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  if (!how.ignore_sigpipe) sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<std::string> environment = how.environment;
+  for (char** setting = environ; *setting; ++setting)
+    environment.emplace_back(*setting);
+  std::vector<char*> envp;
+  for (std::string& setting : environment)
+    envp.push_back(setting.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(how.program), nullptr};
+
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, how.program, &actions, &attributes, argv, envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+
+  std::thread feed([&] {
+    for (const input_run& part : how.input) {
+      for (std::size_t n = 0; n < part.count; ++n) {
+        std::size_t done = 0;
+        while (done < part.text.size()) {
+          const ssize_t put = write(in[1], part.text.data() + done, part.text.size() - done);
+          if (put <= 0) {
+            close(in[1]);
+            return;
+          }
+          done += static_cast<std::size_t>(put);
+        }
+      }
+    }
+    close(in[1]);
+  });
+  outcome result;
+  std::thread errors([&] { result.err = drain(err[0]); });
+  result.out = how.output == output_to::reader_that_quits ? drain(out[0], 2000) : drain(out[0]);
+  rusage usage = {};
+  wait4(pid, &result.wait_status, 0, &usage);
+  feed.join();
+  errors.join();
+  result.peak_kib = usage.ru_maxrss;
+  return result;
+}
+
+// A run that writes far more than any pipe buffer holds.
+const std::string long_run = "2\n3000\n";
+
+std::string write_failure(int error) {
+  return std::string("sqrt_digits: cannot write the output: ") + std::strerror(error) + "\n";
+}
+
+struct output_case {
+  const char* name;
+  output_to output;
+  bool ignore_sigpipe;
+  std::string err;  // the whole of standard error
+};
+
+void PrintTo(const output_case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class failed_output : public testing::TestWithParam<output_case> {};
+
+// Status 3 and one line with the system's reason, at the first failed write: the run does not
+// go on computing for an output that is gone.
+TEST_P(failed_output, ends_the_run_with_status_3_and_the_reason) {
+  const output_case& c = GetParam();
+  launch how(long_run);
+  how.output = c.output;
+  how.ignore_sigpipe = c.ignore_sigpipe;
+  const outcome result = run(how);
+  EXPECT_TRUE(result.exited_with(3)) << result.wait_status;
+  EXPECT_EQ(result.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, failed_output,
+    testing::Values(output_case{"full_device", output_to::full_device, false,
+                                write_failure(ENOSPC)},
+                    output_case{"closed", output_to::closed, false, write_failure(EBADF)},
+                    output_case{"closed_pipe_sigpipe_ignored", output_to::reader_that_quits, true,
+                                write_failure(EPIPE)}),
+    [](const testing::TestParamInfo<output_case>& info) { return std::string(info.param.name); });
+
+// With SIGPIPE at its default, a closed pipe ends the program by the signal, as it does any tool.
+TEST(failed_output_default_sigpipe, ends_the_program_by_the_signal) {
+  launch how(long_run);
+  how.output = output_to::reader_that_quits;
+  const outcome result = run(how);
+  EXPECT_TRUE(result.killed_by(SIGPIPE)) << result.wait_status;
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(failed_input, a_read_error_has_its_own_message_and_status_3) {
+  launch how("");
+  how.input_path = "/";
+  const outcome result = run(how);
+  EXPECT_TRUE(result.exited_with(3)) << result.wait_status;
+  EXPECT_EQ(result.out, driver_testing::prompt_no);
+  EXPECT_EQ(result.err,
+            std::string("sqrt_digits: cannot read the input: ") + std::strerror(EISDIR) + "\n");
+}
+
+// 100 MB of one byte, as 100 runs of 1 MB.
+input_run huge(char byte) {
+  return {std::string(1'000'000, byte), 100};
+}
+
+// Peak memory of a run whose input holds a huge token, beside a run whose input is short: the
+// token passes through in a fixed buffer, so the two differ by far less than the token.
+TEST(huge_token, is_judged_in_bounded_memory) {
+  const outcome small = run(launch("7777777 3\n"));
+  const outcome big = run(launch({huge('7'), {" 3\n"}}));
+  EXPECT_TRUE(big.exited_with(1));
+  EXPECT_EQ(big.err, "sqrt_digits: no must be a whole number from 0 to 2147483647; read \"" +
+                         std::string(64, '7') + "\" (100000000 bytes, cut short)\n");
+  EXPECT_LT(big.peak_kib - small.peak_kib, 8 * 1024)
+      << big.peak_kib << " KiB against " << small.peak_kib << " KiB";
+  // Without a sanitizer's shadow memory the whole program stays small.
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(big.peak_kib, 16 * 1024);
+#endif
+}
+
+// The program built with an allocation limit (its operator new refuses any block above
+// SQRT_DIGITS_ALLOCATION_LIMIT bytes): the growing numbers and texts of a long run reach it in
+// some pass, which the message names; the passes before it are all written.
+TEST(out_of_memory, is_reported_with_the_pass_and_status_3) {
+  launch how("2\n100000\n");
+  how.program = SQRT_DIGITS_ALLOCATION_LIMITED_PROGRAM;
+  how.environment = {"SQRT_DIGITS_ALLOCATION_LIMIT=4096"};
+  const outcome result = run(how);
+  EXPECT_TRUE(result.exited_with(3)) << result.wait_status;
+  const std::string prefix = "sqrt_digits: out of memory during pass ";
+  ASSERT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+  ASSERT_EQ(result.err.back(), '\n');
+  const int pass = std::stoi(result.err.substr(prefix.size()));
+  EXPECT_GT(pass, 1);
+  EXPECT_NE(result.out.find("sqrt(2, " + std::to_string(pass - 1) + ") = "), std::string::npos);
+  EXPECT_EQ(result.out.find("sqrt(2, " + std::to_string(pass) + ") = "), std::string::npos);
+}
+
+}  // namespace

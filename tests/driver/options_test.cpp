@@ -1,0 +1,164 @@
+// The command line: each option's status and outputs, usage errors, and the UTF-8 dialogue, which
+// must be the Big5 dialogue converted from code page 950, byte for byte, in every run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/dialogue_text.hpp"
+#include "program_run.hpp"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
+#ifndef SQRT_DIGITS_VERSION
+#error "SQRT_DIGITS_VERSION must be the project's version"
+#endif
+
+namespace {
+
+using driver_testing::program_run;
+using driver_testing::run_program;
+using driver_testing::run_program_with;
+
+// bytes converted from code page 950 to UTF-8 by the platform's own converter; "<bad>" when it
+// refuses them.
+std::string utf8_from_cp950(const std::string& bytes) {
+  if (bytes.empty()) return bytes;
+#ifdef _WIN32
+  const int wide_count = MultiByteToWideChar(950, MB_ERR_INVALID_CHARS, bytes.data(),
+                                             static_cast<int>(bytes.size()), nullptr, 0);
+  if (wide_count == 0) return "<bad>";
+  std::wstring wide(static_cast<std::size_t>(wide_count), L'\0');
+  MultiByteToWideChar(950, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                      wide.data(), wide_count);
+  const int count =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_count, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(count), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_count, utf8.data(), count, nullptr, nullptr);
+  return utf8;
+#else
+  const iconv_t converter = iconv_open("UTF-8", "CP950");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return "<bad>";
+  std::string in = bytes;
+  std::string utf8(bytes.size() * 3, '\0');
+  char* from = in.data();
+  std::size_t from_left = in.size();
+  char* to = utf8.data();
+  std::size_t to_left = utf8.size();
+  const std::size_t result = iconv(converter, &from, &from_left, &to, &to_left);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1) || from_left != 0) return "<bad>";
+  utf8.resize(utf8.size() - to_left);
+  return utf8;
+#endif
+}
+
+// The program's table of UTF-8 texts, text by text, against its Big5 texts converted.
+TEST(utf8_texts, are_the_big5_texts_converted_from_code_page_950) {
+  const dialogue::texts& big5 = dialogue::big5_texts;
+  const dialogue::texts& utf8 = dialogue::utf8_texts;
+  EXPECT_EQ(utf8.prompt_no, utf8_from_cp950(big5.prompt_no));
+  EXPECT_EQ(utf8.prompt_length, utf8_from_cp950(big5.prompt_length));
+  EXPECT_EQ(utf8.limit_heading, utf8_from_cp950(big5.limit_heading));
+  EXPECT_EQ(utf8.result_heading, utf8_from_cp950(big5.result_heading));
+  EXPECT_EQ(utf8.pause_request, utf8_from_cp950(big5.pause_request));
+  // And the Big5 texts are not ASCII: the conversion changed every one of them.
+  EXPECT_NE(std::string(utf8.limit_heading), big5.limit_heading);
+}
+
+class utf8_dialogue : public testing::TestWithParam<std::string> {};
+
+// Runs, limit cases, runs with no pass, bad input of either value: the same status, the same
+// standard error, and standard output the converted Big5 output.
+TEST_P(utf8_dialogue, is_the_big5_dialogue_converted) {
+  const program_run big5 = run_program(GetParam());
+  const program_run utf8 = run_program_with("--encoding=utf-8", GetParam());
+  EXPECT_EQ(utf8.status, big5.status);
+  EXPECT_EQ(utf8.err, big5.err);
+  EXPECT_EQ(utf8.out, utf8_from_cp950(big5.out));
+  EXPECT_NE(utf8.out, big5.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(inputs, utf8_dialogue,
+                         testing::Values("2 12\n", "24 3\n", "80 3\n", "0 4\n", "5 10\n", "2 0\n",
+                                         "2 200\n", "abc\n", "-1 3\n", "2 x\n", "", "7\n"));
+
+// --encoding=big5 and --no-progress change nothing where no progress line applies.
+TEST(big5_dialogue, is_the_same_with_the_options_that_name_it) {
+  const program_run plain = run_program("5 10\n");
+  for (const char* arguments :
+       {"--encoding=big5", "--no-progress", "--encoding=utf-8 --encoding=big5"}) {
+    const program_run run = run_program_with(arguments, "5 10\n");
+    EXPECT_EQ(run.status, plain.status) << arguments;
+    EXPECT_EQ(run.out, plain.out) << arguments;
+    EXPECT_EQ(run.err, plain.err) << arguments;
+  }
+}
+
+struct option_case {
+  std::string arguments;
+  int status;
+  std::string out_start;  // what standard output begins with; "" for nothing at all
+  bool err_usage;         // one usage line on standard error, else nothing there
+};
+
+void PrintTo(const option_case& c, std::ostream* os) {
+  *os << '"' << c.arguments << '"';
+}
+
+class option : public testing::TestWithParam<option_case> {};
+
+// Help and version read nothing and write no prompt; a usage error writes nothing on standard
+// output and one line, ending in the usage, on standard error.
+TEST_P(option, has_its_status_and_outputs) {
+  const option_case& c = GetParam();
+  const program_run run = run_program_with(c.arguments, "2 3\n");
+  EXPECT_EQ(run.status, c.status);
+  if (c.out_start.empty()) {
+    EXPECT_EQ(run.out, "");
+  } else {
+    EXPECT_EQ(run.out.rfind(c.out_start, 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find(dialogue::prompt_no), std::string::npos);
+  }
+  if (c.err_usage) {
+    EXPECT_EQ(run.err.rfind("sqrt_digits: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find("usage: sqrt_digits "), std::string::npos) << run.err;
+  } else {
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+const std::string help_start = "usage: sqrt_digits [--encoding=big5|utf-8]";
+
+INSTANTIATE_TEST_SUITE_P(
+    table, option,
+    testing::Values(option_case{"--help", 0, help_start, false},
+                    option_case{"-h", 0, help_start, false},
+                    option_case{"--encoding=utf-8 --help", 0, help_start, false},
+                    option_case{"--version", 0, "sqrt_digits " SQRT_DIGITS_VERSION "\n", false},
+                    option_case{"--bogus", 2, "", true}, option_case{"-x", 2, "", true},
+                    option_case{"--encoding", 2, "", true}, option_case{"--encoding=", 2, "", true},
+                    option_case{"--encoding=latin1", 2, "", true},
+                    option_case{"--encoding=UTF-8x", 2, "", true}, option_case{"2", 2, "", true},
+                    option_case{"--help extra", 2, "", true},
+                    option_case{"--bogus --help", 2, "", true}));
+
+// The help names what the program computes, its options and its exit statuses.
+TEST(help, names_the_options_and_the_exit_statuses) {
+  const program_run run = run_program_with("--help", "");
+  for (const char* word :
+       {"square root", "--encoding=big5", "--encoding=utf-8", "--no-progress", "--version", "Big5",
+        "Exit statuses", "  0  ", "  1  ", "  2  ", "  3  "}) {
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  }
+  // The version line is exactly one line.
+  EXPECT_EQ(run_program_with("--version", "").out, "sqrt_digits " SQRT_DIGITS_VERSION "\n");
+}
+
+}  // namespace

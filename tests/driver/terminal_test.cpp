@@ -1,0 +1,291 @@
+// The program on a pseudo-terminal, as a user at a terminal meets it: the terminal shows the
+// prompts, the echo of what is typed and the messages, all in the one stream read from the master.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "dialogue_text.hpp"
+#include "program_run.hpp"
+
+#ifndef SQRT_DIGITS_PROGRAM
+#error "SQRT_DIGITS_PROGRAM must name the program under test"
+#endif
+
+namespace {
+
+using namespace std::chrono_literals;
+using steady = std::chrono::steady_clock;
+using driver_testing::prompt_length;
+using driver_testing::prompt_no;
+
+// Bounds a wait for output that never comes; every wait ends as soon as its output is there.
+constexpr auto patience = 10s;
+
+// Big5 for "請按任意鍵繼續 . . . ", the end-of-run request.
+const std::string request = "\xBD\xD0\xAB\xF6\xA5\xF4\xB7\x4E\xC1\xE4\xC4\x7E\xC4\xF2 . . . ";
+
+// The program on the slave side of a pseudo-terminal: standard error always, standard input and
+// standard output too unless input_path or output_path names a file for them.
+class program_on_terminal {
+ public:
+  explicit program_on_terminal(const char* input_path = nullptr, const char* output_path = nullptr,
+                               const char* argument = nullptr) {
+    EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    tcgetattr(slave_, &before_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(input_path ? open(input_path, O_RDONLY) : slave_, STDIN_FILENO);
+      dup2(output_path ? open(output_path, O_WRONLY | O_CREAT | O_TRUNC, 0600) : slave_,
+           STDOUT_FILENO);
+      dup2(slave_, STDERR_FILENO);
+      close(master_);
+      close(slave_);
+      execl(SQRT_DIGITS_PROGRAM, SQRT_DIGITS_PROGRAM, argument, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~program_on_terminal() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  program_on_terminal(const program_on_terminal&) = delete;
+  program_on_terminal& operator=(const program_on_terminal&) = delete;
+
+  void type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Everything the terminal showed until the program closed it (its last descriptor on the slave
+  // side went when it exited).
+  const std::string& shown_to_the_end() {
+    close(slave_);
+    slave_ = -1;
+    for (;;) {
+      char chunk[4096];
+      const ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got <= 0) break;
+      shown_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return shown_;
+  }
+
+  // Everything the terminal showed so far, once it ends with `end`, or when patience runs out.
+  const std::string& shown_until(const std::string& end) {
+    const auto deadline = steady::now() + patience;
+    while (!ends_with(shown_, end) && steady::now() < deadline) {
+      pollfd readable = {master_, POLLIN, 0};
+      if (poll(&readable, 1, 10) <= 0) continue;
+      char chunk[4096];
+      const ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got <= 0) break;
+      shown_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return shown_;
+  }
+
+  // The exit status once the program has exited, waiting at most `within`.
+  std::optional<int> exit_status(steady::duration within = patience) {
+    const auto deadline = steady::now() + within;
+    while (!status_ && steady::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+      } else {
+        std::this_thread::sleep_for(1ms);
+      }
+    }
+    if (!status_ || !WIFEXITED(*status_)) return std::nullopt;
+    return WEXITSTATUS(*status_);
+  }
+
+  bool mode_as_before() const {
+    termios now;
+    tcgetattr(slave_, &now);
+    return now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag &&
+           now.c_lflag == before_.c_lflag && now.c_cflag == before_.c_cflag;
+  }
+
+  // Bytes typed but not read, a partial line included. Leaves the terminal non-canonical.
+  int pending_input() const {
+    termios raw = before_;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    tcsetattr(slave_, TCSANOW, &raw);
+    int count = -1;
+    ioctl(slave_, FIONREAD, &count);
+    return count;
+  }
+
+ private:
+  static bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  termios before_ = {};
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string shown_;
+};
+
+// The terminal turns each '\n' of the output into "\r\n".
+const std::string line_break = "\r\n";
+
+struct typed_case {
+  const char* name;
+  std::string first;           // typed after the first prompt
+  std::string second;          // typed after the second prompt, when the first was read
+  std::string before_message;  // what the terminal shows from the first prompt to the message
+};
+
+void PrintTo(const typed_case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class typed_bad_input : public testing::TestWithParam<typed_case> {};
+
+// A message after a prompt starts on a line of its own: after a line break when the prompt line
+// is still open (the input ended there), right after the echo of a typed line otherwise. The
+// end-of-run wait follows it, as after any run on a terminal.
+TEST_P(typed_bad_input, the_message_starts_on_a_line_of_its_own) {
+  const typed_case& c = GetParam();
+  program_on_terminal program;
+  program.shown_until(prompt_no);
+  program.type(c.first);
+  if (!c.second.empty()) {
+    program.shown_until(prompt_length);
+    program.type(c.second);
+  }
+  const std::string& shown = program.shown_until(request);
+  EXPECT_EQ(shown.substr(0, prompt_no.size() + c.before_message.size() + 13),
+            prompt_no + c.before_message + "sqrt_digits: ");
+  program.type("x");
+  EXPECT_EQ(program.exit_status(), 1);
+  EXPECT_TRUE(program.mode_as_before());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, typed_bad_input,
+    // "\x04" is Ctrl-D, a new terminal's end-of-file key.
+    testing::Values(typed_case{"end_of_input_at_the_prompt", "\x04", "", line_break},
+                    typed_case{"bad_line", "abc\n", "", "abc" + line_break},
+                    typed_case{"bad_length_on_the_line_of_no", "5 x\n", "",
+                               "5 x" + line_break + prompt_length + line_break},
+                    typed_case{"end_of_input_at_the_second_prompt", "5\n", "\x04",
+                               "5" + line_break + prompt_length + line_break}),
+    [](const testing::TestParamInfo<typed_case>& info) { return std::string(info.param.name); });
+
+// A file in the temporary directory holding bytes, removed with this object.
+class scratch_file {
+ public:
+  explicit scratch_file(const std::string& bytes) {
+    const int fd = mkstemp(path_);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+  }
+  ~scratch_file() { unlink(path_); }
+  scratch_file(const scratch_file&) = delete;
+  scratch_file& operator=(const scratch_file&) = delete;
+
+  const char* path() const { return path_; }
+
+ private:
+  char path_[64] = "/tmp/sqrt_digits_terminal_XXXXXX";
+};
+
+// Input from a file shows no echo, so the prompt line is open when the message comes; with
+// standard input not a terminal there is no wait.
+TEST(input_from_a_file, the_message_starts_on_a_new_line) {
+  const scratch_file input("abc");
+  program_on_terminal program(input.path());
+  EXPECT_EQ(program.exit_status(), 1);
+  const std::string& shown = program.shown_until("\"abc\"" + line_break);
+  EXPECT_EQ(shown.substr(0, prompt_no.size() + line_break.size() + 13),
+            prompt_no + line_break + "sqrt_digits: ");
+}
+
+// Keys typed while the passes run are not taken for the key that ends the wait; the key pressed
+// after the request ends it, an arrow key whose escape sequence is taken whole; and the terminal
+// has its mode back.
+TEST(end_of_run_wait, ends_by_a_key_pressed_after_the_request_and_takes_all_of_it) {
+  program_on_terminal program;
+  program.shown_until(prompt_no);
+  program.type("2\n");
+  program.shown_until(prompt_length);
+  program.type("300\nq");
+  program.shown_until(request);
+  EXPECT_FALSE(program.exit_status(300ms));
+  program.type("\x1b[A");
+  EXPECT_EQ(program.exit_status(), 0);
+  EXPECT_TRUE(program.mode_as_before());
+  EXPECT_EQ(program.pending_input(), 0);
+}
+
+// In UTF-8 mode the request of the wait is UTF-8 as well.
+TEST(end_of_run_wait, writes_its_request_in_utf8_in_utf8_mode) {
+  program_on_terminal program(nullptr, nullptr, "--encoding=utf-8");
+  program.type("2 1\n");
+  // "請按任意鍵繼續 . . . " in UTF-8.
+  const std::string utf8_request =
+      "\xE8\xAB\x8B\xE6\x8C\x89\xE4\xBB\xBB\xE6\x84\x8F\xE9\x8D\xB5\xE7\xB9\xBC\xE7\xBA\x8C"
+      " . . . ";
+  const std::string& shown = program.shown_until(utf8_request);
+  EXPECT_EQ(shown.substr(shown.size() - utf8_request.size()), utf8_request);
+  program.type("x");
+  EXPECT_EQ(program.exit_status(), 0);
+}
+
+// A run whose dialogue goes to a file, with standard error on the terminal: one line there that
+// redraws itself after carriage returns and is erased at the end; the file holds the dialogue
+// exactly as without it. --no-progress leaves the terminal blank.
+TEST(progress_line, shows_on_standard_error_while_the_dialogue_goes_to_a_file) {
+  const scratch_file input("2\n2500\n");
+  const scratch_file output("");
+  const scratch_file quiet_output("");
+  std::string shown;
+  {
+    program_on_terminal program(input.path(), output.path());
+    shown = program.shown_to_the_end();
+    EXPECT_EQ(program.exit_status(), 0);
+  }
+  {
+    program_on_terminal program(input.path(), quiet_output.path(), "--no-progress");
+    EXPECT_EQ(program.shown_to_the_end(), "");
+    EXPECT_EQ(program.exit_status(), 0);
+  }
+  const std::string dialogue = driver_testing::read_file(quiet_output.path());
+  EXPECT_EQ(driver_testing::read_file(output.path()), dialogue);
+  EXPECT_NE(dialogue.find("sqrt(2, 2499) = 1.41421356"), std::string::npos);
+
+  const std::string first = "\rsqrt_digits: pass 0 of 2500, 0:00 elapsed";
+  EXPECT_EQ(shown.rfind(first, 0), 0u) << shown.substr(0, 80);
+  EXPECT_EQ(shown.find('\n'), std::string::npos);
+  // Erased at the end: a carriage return, blanks as wide as the widest line, a carriage return.
+  const std::size_t last_line = shown.rfind('\r', shown.size() - 2);
+  ASSERT_NE(last_line, std::string::npos);
+  const std::string erase = shown.substr(last_line);
+  ASSERT_GE(erase.size(), first.size() + 1);
+  EXPECT_EQ(erase.back(), '\r');
+  EXPECT_EQ(erase.find_first_not_of(' ', 1), erase.size() - 1) << erase;
+}
+
+}  // namespace

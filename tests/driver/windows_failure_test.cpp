@@ -1,0 +1,31 @@
+// The Windows program's output that cannot be written: under wine, whose drive Z: is the host's
+// root, the host's full device stands for a full disk.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program_run.hpp"
+
+namespace {
+
+bool under_wine() {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+TEST(failed_output, a_full_device_ends_the_run_with_status_3_and_the_reason) {
+  if (!under_wine()) GTEST_SKIP() << "needs wine's view of the host's /dev/full";
+  const driver_testing::program_run run =
+      driver_testing::run_program_with_output_to("2\n300\n", "Z:\\dev\\full");
+  EXPECT_EQ(run.status, 3);
+  const std::string prefix = "sqrt_digits: cannot write the output: ";
+  ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+  // One line, with the system's reason in it.
+  EXPECT_GT(run.err.size(), prefix.size() + 1);
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+}  // namespace
