@@ -11,12 +11,12 @@ set -euo pipefail
 
 usage() {
   cat <<'EOF'
-usage: bench/micro_ratios.sh [-s] [-d DIGITS] [-D DIGITS] [-p REPS] [-m] [-o CSV] [-i CSV]
+usage: bench/micro_ratios.sh [-s] [-d DIGITS] [-D DIGITS] [-p REPS] [-f FORMAT] [-o CSV] [-i CSV]
                              [BENCHMARK_OPTIONS...]
   -d DIGITS  sizes run with repetitions, quoted and space-separated (default "1000 10000 100000")
   -D DIGITS  sizes run once (default "1000000"; "" leaves them out)
   -p REPS    repetitions at the -d sizes (default 3), the median of them taken
-  -m         print markdown tables instead of plain columns
+  -f FORMAT  text (default) or markdown tables
   -o CSV     keep the benchmark's raw results (CSV) in this file
   -i CSV     run nothing: read the raw results of an earlier run (-o) instead
   -s         skip the build of the bench preset
@@ -28,7 +28,7 @@ EOF
 digits="1000 10000 100000"
 once_digits="1000000"
 repetitions=3
-markdown=0
+format=text
 keep=""
 input=""
 build=1
@@ -44,13 +44,19 @@ while (($#)); do
     -p) repetitions="$(value "$@")"; shift 2 ;;
     -o) keep="$(value "$@")"; shift 2 ;;
     -i) input="$(value "$@")"; shift 2 ;;
-    -m) markdown=1; shift ;;
+    -f) format="$(value "$@")"; shift 2 ;;
     -s) build=0; shift ;;
     -h) usage; exit 0 ;;
     --*) break ;;
     *) usage >&2; exit 2 ;;
   esac
 done
+
+case "$format" in
+  text) markdown=0 ;;
+  markdown) markdown=1 ;;
+  *) echo "micro_ratios.sh: -f takes text or markdown" >&2; exit 2 ;;
+esac
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
