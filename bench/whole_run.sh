@@ -156,8 +156,8 @@ times_of() { ((length_ > 2000)) && echo "$long_runs" || echo "$runs"; }
 
 # Other work on the machine inflates wall times; the load says how quiet it was.
 read -r load_before _ < /proc/loadavg
-echo "no = $no; ${statistic}s of $runs runs ($long_runs above length 2000, $bc_runs for bc); bc up to length $bc_max"
-echo "load average before: $load_before on $(nproc) processors"
+echo "no = $no; ${statistic}s of $runs runs ($long_runs above length 2000, $bc_runs for bc); bc up to" \
+  "length $bc_max; load average before: $load_before on $(nproc) processors"
 echo
 if [[ "$format" == markdown ]]; then
   row length "ours s" "GMP s" "bc s" ours/GMP bc/ours "ours MiB" "GMP MiB" "bc MiB"
@@ -209,6 +209,7 @@ if ((peak_length > 0)); then
   echo "peak memory at length $peak_length (one run each): ours $peak_mib MiB, GMP $(mib "$gmp_rss") MiB"
 fi
 read -r load_after _ < /proc/loadavg
+echo
 echo "load average after: $load_after"
 
 # The targets. A length that was not run shows "not run".
