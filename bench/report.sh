@@ -15,7 +15,8 @@ usage: bench/report.sh [-w] [-t TITLE] [-M MICRO_OPTIONS] [-W WHOLE_OPTIONS] [-s
   -M MICRO_OPTIONS   options for micro_ratios.sh, e.g. -M '-D ""' leaves out 10^6 digits
   -W WHOLE_OPTIONS   options for whole_run.sh, e.g. -W '-l "600 1000 2000" -p 0'
   -s                 skip the build of the bench preset
-The whole report takes about ten minutes on the machine of docs/performance.md.
+The whole report took 6.4 minutes on the machine of docs/performance.md before the class
+turned subquadratic, most of it in the class's quadratic routines at 10^6 digits and length 8000.
 EOF
 }
 
@@ -88,15 +89,17 @@ compiler_version=$("$compiler" --version | head -n 1)
 os=$(awk -F= '$1 == "PRETTY_NAME" { gsub(/"/, "", $2); print $2 }' /etc/os-release)
 kernel=$(uname -r)
 commit=$(git rev-parse --short HEAD)
-subject=$(git log -1 --format=%s)
+# The last commit that changed what is measured: the class, the program, the benchmarks.
+measured=$(git log -1 --format=%h -- arbitrary driver bench)
 dirty=""
-git diff --quiet HEAD -- arbitrary driver bench || dirty=" with uncommitted changes"
+git diff --quiet HEAD -- arbitrary driver bench || dirty=", with uncommitted changes"
 
 {
   echo "### $title"
   echo
-  echo "Commit \`$commit\` (\"$subject\")$dirty, $(date -u '+%Y-%m-%d %H:%M') UTC: \`bench/report.sh\` took"
-  echo "$minutes minutes; load average $load_before at the start, $load_after at the end."
+  echo "Commit \`$commit\` (the class, the program and the benchmarks as of \`$measured\`$dirty),"
+  echo "$(date -u '+%Y-%m-%d %H:%M') UTC: \`bench/report.sh\` took $minutes minutes; load average"
+  echo "$load_before at the start, $load_after at the end."
   echo
   echo "| Machine | |"
   echo "|---|---|"
@@ -109,14 +112,14 @@ git diff --quiet HEAD -- arbitrary driver bench || dirty=" with uncommitted chan
   echo
   echo "#### Operations"
   echo
-  echo "\`bench/micro_ratios.sh -s -f markdown ${micro_options}\`: wall times (by default medians of three"
+  echo "\`bench/micro_ratios.sh -s -f markdown${micro_options:+ $micro_options}\`: wall times (by default medians of three"
   echo "repetitions up to 10^5 digits and one run at 10^6); each exponent is from the size before."
   echo
   cat "$out/micro.md"
   echo
   echo "#### Whole run"
   echo
-  echo "\`bench/whole_run.sh -s -f markdown ${whole_options}\`:"
+  echo "\`bench/whole_run.sh -s -f markdown${whole_options:+ $whole_options}\`:"
   echo
   cat "$out/whole.md"
 } > "$out/report.md"
