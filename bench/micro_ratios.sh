@@ -202,12 +202,13 @@ awk -F, -v markdown="$markdown" '
       operation = operations[o]
       ratio_text = growth_text = "not run"
       if (operation in at_target) {
-        ok = at_target[operation] <= 3
+        # Judged as printed, so that the figure and its verdict agree.
+        ok = fixed(at_target[operation]) + 0 <= 3
         ratio_text = sprintf("%s %s", fixed(at_target[operation]), ok ? "met" : "MISSED")
         met += ok; total++
       }
       if (operation in growth) {
-        ok = growth[operation] <= 0.15
+        ok = sprintf("%.2f", growth[operation]) + 0 <= 0.15
         growth_text = sprintf("%+.2f %s", growth[operation], ok ? "met" : "MISSED")
         met += ok; total++
       }

@@ -15,8 +15,9 @@ usage: bench/report.sh [-w] [-t TITLE] [-M MICRO_OPTIONS] [-W WHOLE_OPTIONS] [-s
   -M MICRO_OPTIONS   options for micro_ratios.sh, e.g. -M '-D ""' leaves out 10^6 digits
   -W WHOLE_OPTIONS   options for whole_run.sh, e.g. -W '-l "600 1000 2000" -p 0'
   -s                 skip the build of the bench preset
-The whole report took 6.4 minutes on the machine of docs/performance.md before the class
-turned subquadratic, most of it in the class's quadratic routines at 10^6 digits and length 8000.
+The whole report took about seven minutes on the machine of docs/performance.md before the
+class turned subquadratic, most of it in the class's quadratic routines at 10^6 digits and in
+the whole runs at length 8000.
 EOF
 }
 
@@ -97,7 +98,11 @@ git diff --quiet HEAD -- arbitrary driver bench || dirty=", with uncommitted cha
 {
   echo "### $title"
   echo
-  echo "Commit \`$commit\` (the class, the program and the benchmarks as of \`$measured\`$dirty),"
+  if [[ "$measured" == "$commit" ]]; then
+    echo "Commit \`$commit\`$dirty,"
+  else
+    echo "Commit \`$commit\` (the class, the program and the benchmarks as of \`$measured\`$dirty),"
+  fi
   echo "$(date -u '+%Y-%m-%d %H:%M') UTC: \`bench/report.sh\` took $minutes minutes; load average"
   echo "$load_before at the start, $load_after at the end."
   echo

@@ -18,7 +18,7 @@ usage: bench/whole_run.sh [-l LENGTHS] [-r RUNS] [-L LONG_RUNS] [-R BC_RUNS] [-b
                           [-p PEAK_LENGTH] [-n NO] [-m STAT] [-f FORMAT] [-s]
   -l LENGTHS      lengths to run, quoted and space-separated (default "600 1000 2000 4000 8000")
   -r RUNS         timed runs of the program and the GMP version at each length up to 2000
-                  (default 5)
+                  (default 10)
   -L LONG_RUNS    timed runs of each above length 2000, where one run takes seconds (default 3)
   -R BC_RUNS      timed runs of bc at each length (default 3)
   -b BC_MAX       the longest length at which bc runs (default 600; 0 leaves bc out)
@@ -36,7 +36,7 @@ EOF
 }
 
 lengths="600 1000 2000 4000 8000"
-runs=5
+runs=10
 long_runs=3
 bc_runs=3
 bc_max=600
