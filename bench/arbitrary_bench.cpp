@@ -1,52 +1,33 @@
-// Microbenchmarks of the number class's hot routines beside GMP's equivalents at the same sizes.
+// Microbenchmarks of the number class's operations beside GMP's equivalents, at 10^3, 10^4, 10^5
+// and 10^6 decimal digits.
 //
-// Each pair has one name with the suffixes _arbitrary and _gmp and the same argument (decimal
-// digits for text, limbs of 16 bits for the others), so that micro_ratios.sh can line them up.
-// Routines that work in place get a fresh copy of their left operand in every iteration, and the
-// GMP side pays the same: mpz_init_set, the operation, mpz_clear. Operands are random with a
-// fixed seed and a non-zero top limb, so both sides see the same values in every run.
+// Each pair is named BM_<operation>_arbitrary/<digits> and BM_<operation>_gmp/<digits>, the two
+// registered one after the other so that a drift of the machine's speed touches both alike;
+// micro_ratios.sh lines them up. Operands are random with a fixed seed, the same values on both
+// sides, and have exactly the number of decimal digits the argument names. Routines that work in
+// place get a fresh copy of their left operand in every iteration, and the GMP side pays the same:
+// mpz_init_set, the operation, mpz_clear.
+//
+// The environment variable ARBITRARY_BENCH_DIGITS, a space-separated list of digit counts, replaces
+// the four sizes: an operation that is quadratic in the class takes minutes at 10^6 digits, and a
+// run can leave that size out or take it alone with fewer repetitions.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arbitrary.hpp"
 
 namespace {
-
-// An operand held both ways, with the same value.
-class operand {
- public:
-  operand(std::size_t limb_count, std::uint32_t seed) {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<unsigned> limb_value(0, 65535);
-    arbitrary::limb_vector limbs(limb_count);
-    for (auto& l : limbs)
-      l = static_cast<arbitrary::limb>(limb_value(random));
-    if (limbs.back() == 0) limbs.back() = 1;
-    ours_ = arbitrary::from_limbs(limbs, true);
-    ours_.normalize();
-    mpz_init(gmp_);
-    // Least significant word first, one 16-bit limb per word, native byte order.
-    mpz_import(gmp_, limbs.size(), -1, sizeof(arbitrary::limb), 0, 0, limbs.data());
-  }
-  operand(const operand&) = delete;
-  operand& operator=(const operand&) = delete;
-  ~operand() { mpz_clear(gmp_); }
-
-  arbitrary& ours() { return ours_; }
-  mpz_srcptr gmp() const { return gmp_; }
-
- private:
-  arbitrary ours_;
-  mpz_t gmp_;
-};
 
 // count decimal digits, the first one non-zero.
 std::string decimal_text(std::size_t count, std::uint32_t seed) {
@@ -59,6 +40,56 @@ std::string decimal_text(std::size_t count, std::uint32_t seed) {
   return text;
 }
 
+// An operand held both ways, with the same value. GMP reads the text and hands its limbs to the
+// class, so that setting up a benchmark of 10^6 digits does not wait on the class's own reading.
+class operand {
+ public:
+  // A random number of digits decimal digits.
+  operand(std::size_t digits, std::uint32_t seed) {
+    mpz_init_set_str(gmp_, decimal_text(digits, seed).c_str(), 10);
+    arbitrary::limb_vector limbs((mpz_sizeinbase(gmp_, 2) + 15) / 16);
+    std::size_t count = 0;
+    // Least significant word first, one 16-bit limb per word, native byte order.
+    mpz_export(limbs.data(), &count, -1, sizeof(arbitrary::limb), 0, 0, gmp_);
+    limbs.resize(count);
+    set_ours(std::move(limbs));
+  }
+  // A random number of limb_count limbs of 16 bits, the top one non-zero.
+  static operand of_limbs(std::size_t limb_count, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<unsigned> limb_value(0, 65535);
+    arbitrary::limb_vector limbs(limb_count);
+    for (auto& l : limbs)
+      l = static_cast<arbitrary::limb>(limb_value(random));
+    if (limbs.back() == 0) limbs.back() = 1;
+    return operand(std::move(limbs));
+  }
+  operand(const operand&) = delete;
+  operand& operator=(const operand&) = delete;
+  ~operand() { mpz_clear(gmp_); }
+
+  arbitrary& ours() { return ours_; }
+  mpz_srcptr gmp() const { return gmp_; }
+
+ private:
+  explicit operand(arbitrary::limb_vector limbs) {
+    mpz_init(gmp_);
+    mpz_import(gmp_, limbs.size(), -1, sizeof(arbitrary::limb), 0, 0, limbs.data());
+    set_ours(std::move(limbs));
+  }
+  void set_ours(arbitrary::limb_vector limbs) {
+    ours_ = arbitrary::from_limbs(std::move(limbs), true);
+    ours_.normalize();
+  }
+
+  arbitrary ours_;
+  mpz_t gmp_;
+};
+
+std::size_t digits_of(const benchmark::State& state) {
+  return static_cast<std::size_t>(state.range(0));
+}
+
 // A stream that drops its bytes, so that writing measures the conversion and the stream calls
 // alone.
 class discard_buffer : public std::streambuf {
@@ -67,18 +98,18 @@ class discard_buffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// --- Construction from decimal text ---
+// --- read: construction from decimal text ---
 
-void BM_text_arbitrary(benchmark::State& state) {
-  const std::string text = decimal_text(static_cast<std::size_t>(state.range(0)), 1);
+void read_arbitrary(benchmark::State& state) {
+  const std::string text = decimal_text(digits_of(state), 1);
   for (auto _ : state) {
     arbitrary value(text.c_str());
     benchmark::DoNotOptimize(value);
   }
 }
 
-void BM_text_gmp(benchmark::State& state) {
-  const std::string text = decimal_text(static_cast<std::size_t>(state.range(0)), 1);
+void read_gmp(benchmark::State& state) {
+  const std::string text = decimal_text(digits_of(state), 1);
   for (auto _ : state) {
     mpz_t value;
     mpz_init_set_str(value, text.c_str(), 10);
@@ -87,12 +118,34 @@ void BM_text_gmp(benchmark::State& state) {
   }
 }
 
-// --- Squaring as the program does it: the product of two separate equal numbers ---
+// --- write: decimal output into a stream that drops the bytes ---
 
-void BM_square_arbitrary(benchmark::State& state) {
-  const auto limbs = static_cast<std::size_t>(state.range(0));
-  operand a(limbs, 2);
-  operand b(limbs, 2);
+void write_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 2);
+  discard_buffer buffer;
+  std::ostream out(&buffer);
+  for (auto _ : state) {
+    write_decimal(out, a.ours());
+  }
+}
+
+void write_gmp(benchmark::State& state) {
+  operand a(digits_of(state), 2);
+  discard_buffer buffer;
+  std::ostream out(&buffer);
+  for (auto _ : state) {
+    // Like write_decimal, which takes its number by value, it owns fresh storage in every call.
+    std::vector<char> text(mpz_sizeinbase(a.gmp(), 10) + 2);
+    mpz_get_str(text.data(), 10, a.gmp());
+    out << text.data();
+  }
+}
+
+// --- multiply: two different numbers of the same length ---
+
+void multiply_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 3);
+  operand b(digits_of(state), 4);
   for (auto _ : state) {
     arbitrary product(a.ours());
     product.multiply(b.ours());
@@ -100,26 +153,121 @@ void BM_square_arbitrary(benchmark::State& state) {
   }
 }
 
-void BM_square_gmp(benchmark::State& state) {
-  const auto limbs = static_cast<std::size_t>(state.range(0));
-  operand a(limbs, 2);
-  operand b(limbs, 2);
+void multiply_gmp(benchmark::State& state) {
+  operand a(digits_of(state), 3);
+  operand b(digits_of(state), 4);
   for (auto _ : state) {
     mpz_t product;
     mpz_init_set(product, a.gmp());
-    // b is a separate number, so GMP multiplies in full rather than taking its squaring path.
     mpz_mul(product, product, b.gmp());
     benchmark::DoNotOptimize(product);
     mpz_clear(product);
   }
 }
 
-// --- Addition and subtraction of two numbers of the same length ---
+// --- square: the product of two separate equal numbers, as the program forms its squares ---
 
-void BM_add_arbitrary(benchmark::State& state) {
-  const auto limbs = static_cast<std::size_t>(state.range(0));
-  operand a(limbs, 3);
-  operand b(limbs, 4);
+void square_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 5);
+  operand b(digits_of(state), 5);
+  for (auto _ : state) {
+    arbitrary product(a.ours());
+    product.multiply(b.ours());
+    benchmark::DoNotOptimize(product);
+  }
+}
+
+void square_gmp(benchmark::State& state) {
+  operand a(digits_of(state), 5);
+  operand b(digits_of(state), 5);
+  for (auto _ : state) {
+    mpz_t product;
+    mpz_init_set(product, a.gmp());
+    // GMP picks its squaring path by the operands' addresses, not their values: two separate
+    // equal numbers take the full product (mpn_mul_n), as in the GMP version of the program.
+    mpz_mul(product, product, b.gmp());
+    benchmark::DoNotOptimize(product);
+    mpz_clear(product);
+  }
+}
+
+// --- square_self: a number times itself, GMP's squaring path (mpn_sqr) ---
+
+void square_self_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 5);
+  for (auto _ : state) {
+    arbitrary product(a.ours());
+    product.multiply(product);
+    benchmark::DoNotOptimize(product);
+  }
+}
+
+void square_self_gmp(benchmark::State& state) {
+  operand a(digits_of(state), 5);
+  for (auto _ : state) {
+    mpz_t product;
+    mpz_init_set(product, a.gmp());
+    mpz_mul(product, product, product);
+    benchmark::DoNotOptimize(product);
+    mpz_clear(product);
+  }
+}
+
+// --- divide_short, divide_half: quotient and remainder by a divisor of three limbs (48 bits),
+// and by one of half the dividend's digits ---
+
+void divide_arbitrary(benchmark::State& state, operand& divisor) {
+  operand a(digits_of(state), 6);
+  // No trace is written and no key awaited: the division alone is timed.
+  division_trace_scope quiet(nullptr, {});
+  for (auto _ : state) {
+    arbitrary quotient(a.ours());
+    arbitrary remainder;
+    quotient.divide_remainder(divisor.ours(), remainder);
+    benchmark::DoNotOptimize(quotient);
+    benchmark::DoNotOptimize(remainder);
+  }
+}
+
+void divide_gmp(benchmark::State& state, const operand& divisor) {
+  operand a(digits_of(state), 6);
+  for (auto _ : state) {
+    mpz_t quotient, remainder;
+    mpz_init_set(quotient, a.gmp());
+    mpz_init(remainder);
+    mpz_tdiv_qr(quotient, remainder, quotient, divisor.gmp());
+    benchmark::DoNotOptimize(quotient);
+    benchmark::DoNotOptimize(remainder);
+    mpz_clear(quotient);
+    mpz_clear(remainder);
+  }
+}
+
+void divide_short_arbitrary(benchmark::State& state) {
+  auto divisor = operand::of_limbs(3, 7);
+  divide_arbitrary(state, divisor);
+}
+
+void divide_short_gmp(benchmark::State& state) {
+  const auto divisor = operand::of_limbs(3, 7);
+  divide_gmp(state, divisor);
+}
+
+void divide_half_arbitrary(benchmark::State& state) {
+  operand divisor(digits_of(state) / 2, 8);
+  divide_arbitrary(state, divisor);
+}
+
+void divide_half_gmp(benchmark::State& state) {
+  const operand divisor(digits_of(state) / 2, 8);
+  divide_gmp(state, divisor);
+}
+
+// --- add, subtract: two numbers of the same length; divide10: divide_int by 10 ---
+
+void add_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 9);
+  operand b(digits_of(state), 10);
   for (auto _ : state) {
     arbitrary sum(a.ours());
     sum.add(b.ours());
@@ -127,10 +275,9 @@ void BM_add_arbitrary(benchmark::State& state) {
   }
 }
 
-void BM_add_gmp(benchmark::State& state) {
-  const auto limbs = static_cast<std::size_t>(state.range(0));
-  operand a(limbs, 3);
-  operand b(limbs, 4);
+void add_gmp(benchmark::State& state) {
+  operand a(digits_of(state), 9);
+  operand b(digits_of(state), 10);
   for (auto _ : state) {
     mpz_t sum;
     mpz_init_set(sum, a.gmp());
@@ -140,11 +287,10 @@ void BM_add_gmp(benchmark::State& state) {
   }
 }
 
-// The second operand is one limb shorter, so the difference keeps the sign of the first.
-void BM_subtract_arbitrary(benchmark::State& state) {
-  const auto limbs = static_cast<std::size_t>(state.range(0));
-  operand a(limbs, 5);
-  operand b(limbs - 1, 6);
+// The subtrahend has one digit fewer, so the difference keeps the sign of the first operand.
+void subtract_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 11);
+  operand b(digits_of(state) - 1, 12);
   for (auto _ : state) {
     arbitrary difference(a.ours());
     difference.subtract(b.ours());
@@ -152,10 +298,9 @@ void BM_subtract_arbitrary(benchmark::State& state) {
   }
 }
 
-void BM_subtract_gmp(benchmark::State& state) {
-  const auto limbs = static_cast<std::size_t>(state.range(0));
-  operand a(limbs, 5);
-  operand b(limbs - 1, 6);
+void subtract_gmp(benchmark::State& state) {
+  operand a(digits_of(state), 11);
+  operand b(digits_of(state) - 1, 12);
   for (auto _ : state) {
     mpz_t difference;
     mpz_init_set(difference, a.gmp());
@@ -165,10 +310,8 @@ void BM_subtract_gmp(benchmark::State& state) {
   }
 }
 
-// --- Division by 10, the step of decimal output ---
-
-void BM_divide10_arbitrary(benchmark::State& state) {
-  operand a(static_cast<std::size_t>(state.range(0)), 7);
+void divide10_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 13);
   for (auto _ : state) {
     arbitrary quotient(a.ours());
     benchmark::DoNotOptimize(quotient.divide_int(10));
@@ -176,8 +319,8 @@ void BM_divide10_arbitrary(benchmark::State& state) {
   }
 }
 
-void BM_divide10_gmp(benchmark::State& state) {
-  operand a(static_cast<std::size_t>(state.range(0)), 7);
+void divide10_gmp(benchmark::State& state) {
+  operand a(digits_of(state), 13);
   for (auto _ : state) {
     mpz_t quotient;
     mpz_init_set(quotient, a.gmp());
@@ -187,54 +330,57 @@ void BM_divide10_gmp(benchmark::State& state) {
   }
 }
 
-// --- Decimal output of a big form ---
+using bench_function = void (*)(benchmark::State&);
+struct operation {
+  const char* name;
+  bench_function ours;
+  bench_function gmp;
+};
 
-void BM_write_arbitrary(benchmark::State& state) {
-  operand a(static_cast<std::size_t>(state.range(0)), 8);
-  discard_buffer buffer;
-  std::ostream out(&buffer);
-  for (auto _ : state) {
-    write_decimal(out, a.ours());
-  }
-}
+constexpr operation operations[] = {
+    {"read", read_arbitrary, read_gmp},
+    {"write", write_arbitrary, write_gmp},
+    {"multiply", multiply_arbitrary, multiply_gmp},
+    {"square", square_arbitrary, square_gmp},
+    {"square_self", square_self_arbitrary, square_self_gmp},
+    {"divide_short", divide_short_arbitrary, divide_short_gmp},
+    {"divide_half", divide_half_arbitrary, divide_half_gmp},
+    {"add", add_arbitrary, add_gmp},
+    {"subtract", subtract_arbitrary, subtract_gmp},
+    {"divide10", divide10_arbitrary, divide10_gmp},
+};
 
-void BM_write_gmp(benchmark::State& state) {
-  operand a(static_cast<std::size_t>(state.range(0)), 8);
-  discard_buffer buffer;
-  std::ostream out(&buffer);
-  for (auto _ : state) {
-    // Like write_decimal, it owns a fresh digit buffer in every call.
-    std::vector<char> text(mpz_sizeinbase(a.gmp(), 10) + 2);
-    mpz_get_str(text.data(), 10, a.gmp());
-    out << text.data();
-  }
+// The digit counts to run: ARBITRARY_BENCH_DIGITS when set, otherwise 10^3 to 10^6. Counts below
+// 10 are dropped: the divisor of half the digits needs at least five.
+std::vector<long> digit_counts() {
+  const char* chosen = std::getenv("ARBITRARY_BENCH_DIGITS");
+  if (chosen == nullptr) return {1000, 10000, 100000, 1000000};
+  std::vector<long> counts;
+  std::istringstream in(chosen);
+  for (long count = 0; in >> count;)
+    if (count >= 10) counts.push_back(count);
+  return counts;
 }
-
-// Decimal digits of text: at length L the program reads candidates of up to L digits and scaled
-// values of about 2L digits.
-void text_sizes(benchmark::internal::Benchmark* b) {
-  for (const int digits : {100, 300, 1000, 2000, 5000, 20000})
-    b->Arg(digits);
-}
-// Limbs: a root of L digits has about L / 4.8 limbs, its square twice that.
-void limb_sizes(benchmark::internal::Benchmark* b) {
-  for (const int limbs : {10, 30, 100, 300, 1000, 2000})
-    b->Arg(limbs);
-}
-
-BENCHMARK(BM_text_arbitrary)->Apply(text_sizes);
-BENCHMARK(BM_text_gmp)->Apply(text_sizes);
-BENCHMARK(BM_square_arbitrary)->Apply(limb_sizes);
-BENCHMARK(BM_square_gmp)->Apply(limb_sizes);
-BENCHMARK(BM_add_arbitrary)->Apply(limb_sizes);
-BENCHMARK(BM_add_gmp)->Apply(limb_sizes);
-BENCHMARK(BM_subtract_arbitrary)->Apply(limb_sizes);
-BENCHMARK(BM_subtract_gmp)->Apply(limb_sizes);
-BENCHMARK(BM_divide10_arbitrary)->Apply(limb_sizes);
-BENCHMARK(BM_divide10_gmp)->Apply(limb_sizes);
-BENCHMARK(BM_write_arbitrary)->Apply(limb_sizes);
-BENCHMARK(BM_write_gmp)->Apply(limb_sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const long digits : digit_counts()) {
+    for (const auto& op : operations) {
+      const std::pair<const char*, bench_function> sides[] = {{"arbitrary", op.ours},
+                                                              {"gmp", op.gmp}};
+      for (const auto& [side, function] : sides) {
+        const std::string name = std::string("BM_") + op.name + "_" + side;
+        // Milliseconds from 10^5 digits on, where the slow side's times run to seconds.
+        benchmark::RegisterBenchmark(name.c_str(), function)
+            ->Arg(digits)
+            ->Unit(digits >= 100000 ? benchmark::kMillisecond : benchmark::kMicrosecond);
+      }
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

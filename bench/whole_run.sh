@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times whole runs of the program as a user makes them, beside bc computing the same truncated
 # roots and beside the GMP version of the program, and prints one table: seconds of each, the
-# ratios ours/GMP and bc/ours, and the peak memory (max RSS) of each.
+# ratios ours/GMP and bc/ours, and the peak memory (max RSS) of each; then one run of the program
+# and the GMP version at a longer length for their peak memory alone, and the targets.
 #
 # The program and the GMP version read "no" and "length" and write every pass; bc computes
 # "scale=i; sqrt(no)" for every i from 1 to length-1 in one process, the same roots truncated to
@@ -13,34 +14,46 @@ set -euo pipefail
 
 usage() {
   cat <<'EOF'
-usage: bench/whole_run.sh [-l LENGTHS] [-r RUNS] [-R BC_RUNS] [-b BC_MAX] [-n NO] [-m STAT] [-s]
-  -l LENGTHS  lengths to run, quoted and space-separated (default "250 500 600 1000 2000")
-  -r RUNS     timed runs of the program and the GMP version at each length (default 5)
-  -R BC_RUNS  timed runs of bc at each length (default 3)
-  -b BC_MAX   the longest length at which bc runs (default 2000; 0 leaves bc out)
-  -n NO       the integer whose root is computed (default 2)
-  -m STAT     median or min of the runs (default median); on a machine whose speed drifts with
-              its neighbours, min is the steadier estimate of the undisturbed time
-  -s          skip the build of the bench preset
+usage: bench/whole_run.sh [-l LENGTHS] [-r RUNS] [-L LONG_RUNS] [-R BC_RUNS] [-b BC_MAX]
+                          [-p PEAK_LENGTH] [-n NO] [-m STAT] [-f FORMAT] [-s]
+  -l LENGTHS      lengths to run, quoted and space-separated (default "600 1000 2000 4000 8000")
+  -r RUNS         timed runs of the program and the GMP version at each length up to 2000
+                  (default 10)
+  -L LONG_RUNS    timed runs of each above length 2000, where one run takes seconds (default 3)
+  -R BC_RUNS      timed runs of bc at each length (default 3)
+  -b BC_MAX       the longest length at which bc runs (default 600; 0 leaves bc out)
+  -p PEAK_LENGTH  the length of one further run of each for peak memory alone (default 10000;
+                  0 leaves it out)
+  -n NO           the integer whose root is computed (default 2)
+  -m STAT         median or min of the runs (default median); on a machine whose speed drifts
+                  with its neighbours, min is the steadier estimate of the undisturbed time
+  -f FORMAT       text (default) or markdown tables
+  -s              skip the build of the bench preset
 Times are wall times, by hyperfine when it is installed, otherwise by a loop on
 date +%s.%N. Memory is the maximum resident set of one run before the timed ones, which also
 warms the caches, by /usr/bin/time -f %M (Debian package "time").
 EOF
 }
 
-lengths="250 500 600 1000 2000"
-runs=5
+lengths="600 1000 2000 4000 8000"
+runs=10
+long_runs=3
 bc_runs=3
-bc_max=2000
+bc_max=600
+peak_length=10000
 no=2
 statistic=median
+format=text
 build=1
-while getopts "l:r:R:b:n:m:sh" option; do
+while getopts "l:r:L:R:b:p:n:m:f:sh" option; do
   case "$option" in
     l) lengths="$OPTARG" ;;
     r) runs="$OPTARG" ;;
+    L) long_runs="$OPTARG" ;;
     R) bc_runs="$OPTARG" ;;
     b) bc_max="$OPTARG" ;;
+    p) peak_length="$OPTARG" ;;
+    f) format="$OPTARG" ;;
     n) no="$OPTARG" ;;
     m) statistic="$OPTARG" ;;
     s) build=0 ;;
@@ -53,6 +66,10 @@ case "$statistic" in
   median) column=4 ;;
   min) column=7 ;;
   *) echo "whole_run.sh: -m takes median or min" >&2; exit 2 ;;
+esac
+case "$format" in
+  text | markdown) ;;
+  *) echo "whole_run.sh: -f takes text or markdown" >&2; exit 2 ;;
 esac
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -67,7 +84,7 @@ fi
 command -v bc > /dev/null || { echo "whole_run.sh: bc is missing" >&2; exit 1; }
 if ((build)); then
   cmake --preset bench > /dev/null
-  cmake --build --preset bench -j "$(nproc)" > /dev/null
+  cmake --build --preset bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-6}" > /dev/null
 fi
 
 work="$(mktemp -d)"
@@ -112,29 +129,58 @@ peak_kib() {
 }
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.2f", k / 1024 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }
+# ratio A B [DECIMALS]: A / B, or "-" when B is not positive.
+ratio() {
+  awk -v a="$1" -v b="$2" -v d="${3:-1}" 'BEGIN { if (b > 0) printf "%.*f", d, a / b; else printf "-" }'
+}
+# row CELLS...: one line of a table, plain columns or markdown.
+row() {
+  if [[ "$format" == markdown ]]; then
+    local line="|" cell
+    for cell in "$@"; do line+=" $cell |"; done
+    echo "$line"
+  else
+    printf '%7s %10s %10s %10s %9s %9s %9s %9s %9s\n' "$@"
+  fi
+}
+# check VALUE OP LIMIT: "met" or "MISSED" for VALUE <= LIMIT (OP le), >= (ge), < (lt).
+check() {
+  awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN {
+    if (v == "-") { printf "not run"; exit }
+    ok = op == "le" ? v + 0 <= l + 0 : op == "ge" ? v + 0 >= l + 0 : v + 0 < l + 0
+    printf "%s", ok ? "met" : "MISSED"
+  }'
+}
 
-echo "no = $no; ${statistic}s of $runs runs ($bc_runs for bc); bc up to length $bc_max"
+times_of() { ((length_ > 2000)) && echo "$long_runs" || echo "$runs"; }
+
 # Other work on the machine inflates wall times; the load says how quiet it was.
-read -r load_1 _ < /proc/loadavg
-echo "load average before: $load_1 on $(nproc) processors"
-printf '%7s %10s %10s %10s %9s %9s %9s %9s %9s\n' length ours_s gmp_s bc_s ours/gmp bc/ours \
-  ours_MiB gmp_MiB bc_MiB
-for length in $lengths; do
-  printf '%s\n%s\n' "$no" "$length" > "$work/dialogue"
+read -r load_before _ < /proc/loadavg
+echo "no = $no; ${statistic}s of $runs runs ($long_runs above length 2000, $bc_runs for bc); bc up to" \
+  "length $bc_max; load average before: $load_before on $(nproc) processors"
+echo
+if [[ "$format" == markdown ]]; then
+  row length "ours s" "GMP s" "bc s" ours/GMP bc/ours "ours MiB" "GMP MiB" "bc MiB"
+  echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+else
+  row length ours_s gmp_s bc_s ours/gmp bc/ours ours_MiB gmp_MiB bc_MiB
+fi
+declare -A gmp_ratio_at=() bc_ratio_at=()
+for length_ in $lengths; do
+  printf '%s\n%s\n' "$no" "$length_" > "$work/dialogue"
   # The same roots from bc: "scale=i; sqrt(no)" for i = 1 .. length-1.
-  awk -v no="$no" -v n="$length" 'BEGIN { for (i = 1; i < n; i++) print "scale=" i "; sqrt(" no ")" }' \
+  awk -v no="$no" -v n="$length_" 'BEGIN { for (i = 1; i < n; i++) print "scale=" i "; sqrt(" no ")" }' \
     > "$work/bc_input"
 
   ours_rss=$(peak_kib "$work/ours.out" "$work/dialogue" "$ours")
   gmp_rss=$(peak_kib "$work/gmp.out" "$work/dialogue" "$gmp")
   if ! cmp -s "$work/ours.out" "$work/gmp.out"; then
-    echo "whole_run.sh: at length $length the GMP version's output differs from the program's" >&2
+    echo "whole_run.sh: at length $length_ the GMP version's output differs from the program's" >&2
     exit 1
   fi
-  ours_s=$(seconds ours "$runs" "$ours < $work/dialogue > /dev/null")
-  gmp_s=$(seconds gmp "$runs" "$gmp < $work/dialogue > /dev/null")
-  if ((length <= bc_max)); then
+  ours_s=$(seconds ours "$(times_of)" "$ours < $work/dialogue > /dev/null")
+  gmp_s=$(seconds gmp "$(times_of)" "$gmp < $work/dialogue > /dev/null")
+  if ((length_ <= bc_max)); then
     bc_rss=$(peak_kib /dev/null "$work/bc_input" bc -q)
     bc_s=$(seconds bc "$bc_runs" "bc -q < $work/bc_input > /dev/null")
     bc_ratio=$(ratio "$bc_s" "$ours_s")
@@ -142,6 +188,52 @@ for length in $lengths; do
   else
     bc_s="-" bc_ratio="-" bc_mib="-"
   fi
-  printf '%7s %10s %10s %10s %9s %9s %9s %9s %9s\n' "$length" "$ours_s" "$gmp_s" "$bc_s" \
-    "$(ratio "$ours_s" "$gmp_s")" "$bc_ratio" "$(mib "$ours_rss")" "$(mib "$gmp_rss")" "$bc_mib"
+  gmp_ratio_at[$length_]=$(ratio "$ours_s" "$gmp_s" 2)
+  bc_ratio_at[$length_]=$bc_ratio
+  row "$length_" "$ours_s" "$gmp_s" "$bc_s" "${gmp_ratio_at[$length_]}" "$bc_ratio" \
+    "$(mib "$ours_rss")" "$(mib "$gmp_rss")" "$bc_mib"
 done
+
+# Peak memory alone, one run of each at a length past the timed ones.
+peak_mib="-"
+if ((peak_length > 0)); then
+  printf '%s\n%s\n' "$no" "$peak_length" > "$work/dialogue"
+  ours_rss=$(peak_kib "$work/ours.out" "$work/dialogue" "$ours")
+  gmp_rss=$(peak_kib "$work/gmp.out" "$work/dialogue" "$gmp")
+  if ! cmp -s "$work/ours.out" "$work/gmp.out"; then
+    echo "whole_run.sh: at length $peak_length the GMP version's output differs from the program's" >&2
+    exit 1
+  fi
+  peak_mib=$(mib "$ours_rss")
+  echo
+  echo "peak memory at length $peak_length (one run each): ours $peak_mib MiB, GMP $(mib "$gmp_rss") MiB"
+fi
+read -r load_after _ < /proc/loadavg
+echo
+echo "load average after: $load_after"
+
+# The targets. A length that was not run shows "not run".
+echo
+if [[ "$format" == markdown ]]; then
+  echo "| target | measured | |"
+  echo "|---|---:|---|"
+else
+  printf '%-36s %10s  %s\n' target measured ""
+fi
+target() {
+  if [[ "$format" == markdown ]]; then
+    echo "| $1 | $2 | $3 |"
+  else
+    printf '%-36s %10s  %s\n' "$1" "$2" "$3"
+  fi
+}
+for pair in "1000 0.35" "4000 0.5" "8000 0.4"; do
+  read -r at limit <<< "$pair"
+  measured="${gmp_ratio_at[$at]:--}"
+  target "ours/GMP at length $at <= $limit" "$measured" "$(check "$measured" le "$limit")"
+done
+measured="${bc_ratio_at[600]:--}"
+target "bc/ours at length 600 >= 100" "$measured" "$(check "$measured" ge 100)"
+if ((peak_length == 10000)); then
+  target "peak MiB at length 10000 < 8" "$peak_mib" "$(check "$peak_mib" lt 8)"
+fi
