@@ -16,7 +16,7 @@
 #include "thresholds.hpp"
 #include "word_multiply.hpp"
 
-#if defined(WORD_MULTIPLY_TEST_WITH_GMP)
+#if defined(SQRT_DIGITS_HAVE_GMP)
 #include <gmp.h>
 #endif
 
@@ -225,7 +225,7 @@ TEST(WordMultiply, LongAllOnesProductsHaveTheirClosedForm) {
   }
 }
 
-#if defined(WORD_MULTIPLY_TEST_WITH_GMP)
+#if defined(SQRT_DIGITS_HAVE_GMP)
 sequence gmp_product(const sequence& a, const sequence& b) {
   mpz_t x, y, z;
   mpz_inits(x, y, z, nullptr);
