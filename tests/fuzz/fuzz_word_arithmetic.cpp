@@ -76,10 +76,10 @@ void check_decimal(const std::string& digits, std::size_t read_leaf, std::size_t
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz_support::byte_reader reader(data, size);
-  const std::uint8_t share = reader.byte();
-  const std::size_t leaf = 2 + reader.byte() % 12;
-  const std::size_t read_leaf = 1 + reader.byte() % 60;
+  const auto byte = [&](std::size_t i) -> std::uint8_t { return i < size ? data[i] : 0; };
+  const std::uint8_t share = byte(0);
+  const std::size_t leaf = 2 + byte(1) % 12;
+  const std::size_t read_leaf = 1 + byte(2) % 60;
   const std::size_t body = size > 3 ? size - 3 : 0;
 
   vec w(std::min(body / sizeof(word), max_words));
