@@ -25,6 +25,19 @@ namespace words {
 //   schoolbook      1.67  2.50  3.78  6.43
 //   Karatsuba       2.24  2.97  3.63  6.51
 //
+// The schoolbook square then took two rows per pass (as the schoolbook product does), which moved
+// its crossover up (median of nine, interleaved, load average 6):
+//
+//   square       n:   48    64    80   100
+//   schoolbook      2.22  3.75  5.72  9.33
+//   Karatsuba       2.49  3.90  5.58  8.26
+//
+// and Toom-3 over the new Karatsuba still takes over near 200 words (median of seven):
+//
+//   square       n:  160   200   240   320
+//   Karatsuba       19.6  25.4  45.7  57.4
+//   Toom-3          18.8  26.1  33.4  55.7
+//
 //   multiply     n:   64   100   160   200   240   320
 //   Karatsuba       4.94  12.3  22.7  32.4  46.4  72.2
 //   Toom-3          6.38  11.3  22.8  31.9  43.4  67.0
@@ -57,7 +70,7 @@ namespace words {
 
 // Balanced products of at least this many words split by halves (Karatsuba).
 constexpr std::size_t multiply_karatsuba_words = 28;
-constexpr std::size_t square_karatsuba_words = 48;
+constexpr std::size_t square_karatsuba_words = 80;
 // Balanced products of at least this many words split by thirds (Toom-3).
 constexpr std::size_t multiply_toom3_words = 150;
 constexpr std::size_t square_toom3_words = 200;
