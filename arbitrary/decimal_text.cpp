@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "arbitrary.hpp"
@@ -35,12 +36,18 @@ bool eight_digits(const char* text) {
   return (((bytes + 0x46 * ones) | (bytes - 0x30 * ones)) & (0x80 * ones)) == 0;
 }
 
-// The digit bytes of text[0, length) in order, every other byte dropped; eight at a time where
-// all eight are digits.
-std::string digits_of(const char* text, std::size_t length) {
-  std::string digits;
-  digits.reserve(length);
+// Whether text[0, length) holds a byte other than a digit; if so, digits := its digit bytes in
+// order, every other byte dropped, eight at a time where all eight are digits. Text made of digits
+// alone is read where it lies.
+bool digits_of(const char* text, std::size_t length, std::string& digits) {
   std::size_t i = 0;
+  while (length - i >= 8 && eight_digits(text + i))
+    i += 8;
+  while (i < length && is_decimal_digit(text[i]))
+    ++i;
+  if (i == length) return false;
+  digits.reserve(length);
+  digits.assign(text, i);
   while (i < length) {
     if (length - i >= 8 && eight_digits(text + i)) {
       digits.append(text + i, 8);
@@ -50,7 +57,7 @@ std::string digits_of(const char* text, std::size_t length) {
       ++i;
     }
   }
-  return digits;
+  return true;
 }
 
 }  // namespace
@@ -64,7 +71,10 @@ arbitrary::arbitrary(const char* text) {
     small_ = static_cast<std::int32_t>(std::atol(text));
     return;
   }
-  magnitude::limb_vector value = magnitude::from_digits(digits_of(text, length));
+  std::string filtered;
+  const bool skipped = digits_of(text, length, filtered);
+  magnitude::limb_vector value =
+      magnitude::from_digits(skipped ? std::string_view(filtered) : std::string_view(text, length));
   if (value.size() <= 2 && magnitude::low_u32(value) <= largest_small_text_value) {
     small_ = static_cast<std::int32_t>(magnitude::low_u32(value));
   } else {

@@ -2,17 +2,71 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "magnitude.hpp"
 
 namespace magnitude {
 
+namespace {
+
+using words::limbs_per_word;
+using words::word;
+
+// The word of the limbs_per_word limbs at p, and the store of one there; through memcpy, as limbs
+// need not lie on a word's alignment.
+word load_word(const limb* p) {
+  word w = 0;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+void store_word(limb* p, word w) {
+  std::memcpy(p, &w, sizeof w);
+}
+
+// r[0, n) := a[0, n) - b[0, n) mod B^n, r possibly a or b; returns the borrow out of the top limb.
+std::uint32_t subtract_n(limb* r, const limb* a, const limb* b, std::size_t n) {
+  // A word of limbs per step while one is left: borrow is 0 or 1 between steps, as a word less a
+  // word less 1 wraps at most once.
+  word word_borrow = 0;
+  std::size_t i = 0;
+  for (; i + limbs_per_word <= n; i += limbs_per_word) {
+    const word x = load_word(a + i);
+    const word d = x - load_word(b + i);
+    const word b1 = d > x;
+    const word diff = d - word_borrow;
+    word_borrow = b1 | (diff > d);
+    store_word(r + i, diff);
+  }
+  auto borrow = static_cast<std::uint32_t>(word_borrow);
+  // Then a limb per step: acc = a - b - borrow + B lies in 0..2B - 1, and its bit 16 is 1 - borrow
+  // out.
+  for (; i < n; ++i) {
+    const std::uint32_t acc = limb_base + a[i] - b[i] - borrow;
+    r[i] = static_cast<limb>(acc & limb_max);
+    borrow = 1 - (acc >> 16);
+  }
+  return borrow;
+}
+
+}  // namespace
+
 void add(limb_vector& z, limb_span y) {
   if (z.size() < y.size()) z.resize(y.size(), 0);  // never when y is z
   const std::size_t ny = y.size();
-  // carry is 0 or 1 between steps: limb + limb + 1 is below 2^17.
-  std::uint32_t carry = 0;
+  // A word of limbs per step while one is left, then a limb. carry is 0 or 1 between steps: a word
+  // plus a word plus 1 is below 2^(W + 1), a limb plus a limb plus 1 below 2^17.
+  word word_carry = 0;
   std::size_t i = 0;
+  for (; i + limbs_per_word <= ny; i += limbs_per_word) {
+    const word s = load_word(z.data() + i) + word_carry;
+    const word c1 = s < word_carry;
+    const word r = s + load_word(y.data() + i);
+    word_carry = c1 | (r < s);
+    store_word(z.data() + i, r);
+  }
+  auto carry = static_cast<std::uint32_t>(word_carry);
   for (; i < ny; ++i) {
     carry += std::uint32_t{z[i]} + y[i];
     z[i] = static_cast<limb>(carry & limb_max);
@@ -25,22 +79,6 @@ void add(limb_vector& z, limb_span y) {
   }
   if (carry != 0) z.push_back(static_cast<limb>(carry));
 }
-
-namespace {
-
-// r[0, n) := a[0, n) - b[0, n) mod B^n, r possibly a or b; returns the borrow out of the top limb.
-std::uint32_t subtract_n(limb* r, const limb* a, const limb* b, std::size_t n) {
-  std::uint32_t borrow = 0;
-  // acc = a - b - borrow + B lies in 0..2B - 1 at each step, and its bit 16 is 1 - borrow out.
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t acc = limb_base + a[i] - b[i] - borrow;
-    r[i] = static_cast<limb>(acc & limb_max);
-    borrow = 1 - (acc >> 16);
-  }
-  return borrow;
-}
-
-}  // namespace
 
 void subtract_shifted(limb_vector& z, std::size_t shift, limb_span y) {
   const limb_span b = trimmed(y);

@@ -1,8 +1,9 @@
-// Division of magnitudes: by a limb, and by a sequence one quotient limb per step.
+// Division of magnitudes: by a limb and by a sequence, untraced, through the word layer's
+// division; and the step of the traced long division, one quotient limb per step.
 //
-// Long division takes one quotient limb per step. Let B = 65536, let the divisor b have n limbs
-// with a non-zero top limb, and let w >= b be the working dividend. The step's shift s is the
-// largest with w >= b*B^s: s = len(w) - n, less one when the top n limbs of w are below b. Then
+// The traced long division takes one quotient limb per step. Let B = 65536, let the divisor b have
+// n limbs with a non-zero top limb, and let w >= b be the working dividend. The step's shift s is
+// the largest with w >= b*B^s: s = len(w) - n, less one when the top n limbs of w are below b. Then
 // b*B^s <= w < b*B^(s+1), so the true digit q = floor(w / (b*B^s)) lies in 1..B-1.
 //
 // Estimate. Let D be the top two limbs of b as one number (the top limb alone when n = 1) and
@@ -21,8 +22,10 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "magnitude.hpp"
+#include "word_divide.hpp"
 
 namespace magnitude {
 
@@ -49,13 +52,11 @@ void trim(limb_vector& z) {
 
 limb divide_limb(std::span<limb> z, limb d) {
   assert(d != 0);
-  // rem < d throughout, so rem * B + limb < d * B fits in 32 bits and each quotient limb in 16.
-  std::uint32_t rem = 0;
-  for (std::size_t i = z.size(); i-- > 0;) {
-    const std::uint32_t current = (rem << 16) | z[i];
-    z[i] = static_cast<limb>(current / d);
-    rem = current % d;
-  }
+  // z as words, divided by d in place; the quotient's words hold no more limbs than z.
+  std::vector<words::word> w(words::words_for(z.size()));
+  words::gather(z.data(), z.size(), w.data());
+  const words::word rem = words::divide_1(w.data(), w.data(), w.size(), d);
+  words::spread(w.data(), z.data(), z.size());
   return static_cast<limb>(rem);
 }
 
@@ -79,29 +80,34 @@ std::uint32_t step_digit(limb_span w, std::size_t s, limb_span b, limb_vector& m
 }
 
 void divide(limb_span x, limb_span y, limb_vector& q, limb_vector& r) {
+  const limb_span a = trimmed(x);
   const limb_span b = trimmed(y);
   assert(!b.empty());
-  r.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(significant(x)));
   q.clear();
-  if (compare(r, b) < 0) return;
-  if (b.size() == 1) {
-    q.swap(r);
-    const limb rem = divide_limb(q, b[0]);
-    trim(q);
-    if (rem != 0) r.push_back(rem);
+  if (compare(a, b) < 0) {
+    r.assign(a.begin(), a.end());
     return;
   }
-  // r is the running remainder; each step clears the digit at its shift.
-  std::size_t s = step_shift(r, b);
-  q.assign(s + 1, 0);
-  limb_vector multiple;
-  for (;;) {
-    q[s] = static_cast<limb>(step_digit(r, s, b, multiple));
-    subtract_shifted(r, s, multiple);
-    trim(r);
-    if (compare(r, b) < 0) return;
-    s = step_shift(r, b);
-  }
+  // a >= b > 0, both trimmed, so their words have non-zero top words and na >= nb; words::divide
+  // normalises the divisor itself.
+  using words::word;
+  const std::size_t na = words::words_for(a.size());
+  const std::size_t nb = words::words_for(b.size());
+  std::vector<word> buffer(na + nb + (na - nb + 1) + nb);
+  word* const wa = buffer.data();
+  word* const wb = wa + na;
+  word* const wq = wb + nb;
+  word* const wr = wq + (na - nb + 1);
+  words::gather(a.data(), a.size(), wa);
+  words::gather(b.data(), b.size(), wb);
+  words::divide(wq, wr, wa, na, wb, nb);
+  // The quotient is below B^(len a - len b + 1) and the remainder below b.
+  q.resize(a.size() - b.size() + 1);
+  words::spread(wq, q.data(), q.size());
+  trim(q);
+  r.resize(b.size());
+  words::spread(wr, r.data(), r.size());
+  trim(r);
 }
 
 }  // namespace magnitude

@@ -25,6 +25,19 @@ namespace words {
 //   schoolbook      1.67  2.50  3.78  6.43
 //   Karatsuba       2.24  2.97  3.63  6.51
 //
+// The schoolbook square then took two rows per pass (as the schoolbook product does), which moved
+// its crossover up (median of nine, interleaved, load average 6):
+//
+//   square       n:   48    64    80   100
+//   schoolbook      2.22  3.75  5.72  9.33
+//   Karatsuba       2.49  3.90  5.58  8.26
+//
+// and Toom-3 over the new Karatsuba still takes over near 200 words (median of seven):
+//
+//   square       n:  160   200   240   320
+//   Karatsuba       19.6  25.4  45.7  57.4
+//   Toom-3          18.8  26.1  33.4  55.7
+//
 //   multiply     n:   64   100   160   200   240   320
 //   Karatsuba       4.94  12.3  22.7  32.4  46.4  72.2
 //   Toom-3          6.38  11.3  22.8  31.9  43.4  67.0
@@ -57,7 +70,7 @@ namespace words {
 
 // Balanced products of at least this many words split by halves (Karatsuba).
 constexpr std::size_t multiply_karatsuba_words = 28;
-constexpr std::size_t square_karatsuba_words = 48;
+constexpr std::size_t square_karatsuba_words = 80;
 // Balanced products of at least this many words split by thirds (Toom-3).
 constexpr std::size_t multiply_toom3_words = 150;
 constexpr std::size_t square_toom3_words = 200;
@@ -69,31 +82,35 @@ constexpr std::size_t square_ntt_words = 1800;
 // ---------------------------------------------------------------------------------------------
 // Division and decimal conversion (word_divide.cpp, word_decimal.cpp)
 //
-// Figures from build/bench/bench/word_divide_bench --benchmark_filter='balanced|algorithm' (bench
-// preset, 64-bit words, a 2 GHz x86-64 shared with other jobs), taken while words::multiply was
-// still the schoolbook product. Recursive division and reading by halves only pay through a
-// subquadratic product, so their two figures are to be measured again over it; the figures below
-// show that until then they cost no more than the quadratic rules they replace.
+// Figures from build/bench/bench/word_divide_bench --benchmark_filter='balanced|algorithm'
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true (bench preset, 64-bit
+// words, medians, load average 4 to 6 on a shared 2 GHz x86-64), over the subquadratic product
+// with the thresholds above. Single figures move by up to 30% between neighbours here; the
+// thresholds sit where the rules agree within that.
 // ---------------------------------------------------------------------------------------------
 
 // Blocks of this many quotient words and more are divided recursively, narrower ones by long
 // division; divide takes the recursive route when both the divisor and the quotient reach it.
-// 2n words by n, microseconds, long division / recursive with this leaf:
-//   n =  64:   8.5 / 8.6     n = 128:  30.4 / 29.8
-//   n = 256: 112.2 / 114.8   n = 512: 444.8 / 452.1   (leaves 16..96 within 5% of each other)
+// 2n words by n, microseconds, long division / recursive with leaves of 16, 32, 48, 64, 96 words:
+//   n =  64:   9.0 /  9.8,  9.1,  9.5,  9.0, 10.4
+//   n = 128:  32.2 / 29.9, 29.7, 28.6, 42.6, 34.4
+//   n = 256: 117.9 / 89.5, 107,  130,  92.1, 109
+//   n = 512: 593   /  375,  285,  319,  312,  428
 constexpr std::size_t divide_recursive_words = 64;
 
 // Digit texts longer than this are read by halves, value = high * 10^k + low, with leaves of this
-// size read chunk by chunk. Microseconds, chunk by chunk / by halves over 2000-digit leaves:
-//   2000 digits: 8.1 / 7.8    4000: 27.7 / 28.8    8000: 112.8 / 107.2    16000: 422.5 / 424.6
+// size read chunk by chunk. Microseconds, chunk by chunk / by halves over 500-, 1000-, 2000-digit
+// leaves:
+//    2000 digits:   8.2 /   8.9,   8.3,   8.5     4000:  30.3 /  28.0,  27.0,  27.2
+//    8000 digits: 111   /  91.8,  85.7,  92.3    16000: 433   / 290,   299,   286
 constexpr std::size_t from_decimal_recursive_digits = 2000;
 
 // Numbers of this many words and more are written by halves over powers of ten, with leaves below
 // it written by passes of division by 10^19. Microseconds, by passes / by halves with 10-, 20- and
 // 40-word leaves:
-//    80 words:   25.7 / 16.4, 17.5, 17.9     160 words:  100.5 / 44.8, 44.8, 51.2
-//   320 words:  434.5 / 130.8, 132.8, 143.7  640 words: 1803.9 / 409.2, 378.5, 408.5
-//    20 words:    2.6 by passes
+//    80 words:   25.9 / 18.1, 19.8, 16.3     160 words:  93.2 / 60.9, 48.5, 48.4
+//   320 words:  366   /  116,  113,  136     640 words: 1423  /  402,  357,  375
+//    20 words:    2.7 by passes,  40 words: 9.1 by passes
 constexpr std::size_t to_decimal_recursive_words = 20;
 
 }  // namespace words

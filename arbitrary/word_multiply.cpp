@@ -63,12 +63,12 @@ std::size_t square_scratch(std::size_t n) {
   return toom3_scratch(n, true);
 }
 
-// r[0, n) += a[0, n) * (b0 + b1 B), r[n] := the next word of the sum; returns the word above that.
-// Two rows at once read and write each word of r once for two products.
-word addmul_2(word* r, const word* a, std::size_t n, word b0, word b1) {
+// r[0, n) += a[0, n) * (b0 + b1 B) + c, r[n] := the next word of the sum; returns the word above
+// that. Two rows at once read and write each word of r once for two products.
+word addmul_2(word* r, const word* a, std::size_t n, word b0, word b1, word c = 0) {
   // low and high are what is still to be added at words i and i + 1; each step's sums are at most
   // (B - 1)^2 + 2 (B - 1) = B^2 - 1, so they fit in a double word.
-  word low = 0;
+  word low = c;
   word high = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const double_word t = static_cast<double_word>(a[i]) * b0 + r[i] + low;
@@ -321,9 +321,18 @@ void multiply_basecase(word* r, const word* a, std::size_t na, const word* b, st
 void square_basecase(word* r, const word* a, std::size_t n) {
   assert(n >= 1);
   std::fill(r, r + 2 * n, word{0});
-  // Row i covers r[2i + 1, i + n) and leaves its carry in r[i + n], which no earlier row reached.
-  for (std::size_t i = 0; i + 1 < n; ++i)
-    r[i + n] = addmul_1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+  // Row i, a[i] * a[i + 1, n), covers r[2i + 1, i + n) and leaves its carry in r[i + n], which no
+  // earlier row reached. Rows go two at a time: a[i] a[i + 1] at 2i + 1 alone, then
+  // a[i + 2, n) * (a[i] + a[i + 1] B) from 2i + 2 up, whose last two words are r[i + n] and
+  // r[i + n + 1].
+  std::size_t i = 0;
+  for (; i + 2 < n; i += 2) {
+    const double_word t = static_cast<double_word>(a[i]) * a[i + 1] + r[2 * i + 1];
+    r[2 * i + 1] = static_cast<word>(t);
+    r[i + n + 1] = addmul_2(r + 2 * i + 2, a + i + 2, n - i - 2, a[i], a[i + 1],
+                            static_cast<word>(t >> word_bits));
+  }
+  if (i + 1 < n) r[i + n] = addmul_1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
   // The cross products sum to less than half of a^2 < 2^(2nW), so doubling loses no top bit.
   lshift(r, r, 2 * n, 1);
   // carry is 0 or 1 between steps: a word plus a word plus 1 is below 2^(W + 1).

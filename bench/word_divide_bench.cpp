@@ -194,8 +194,8 @@ BENCHMARK_CAPTURE(read_algorithm, basecase, false)->Apply([](benchmark::internal
     b->Args({n, n});
 });
 BENCHMARK_CAPTURE(read_algorithm, recursive, true)->Apply([](benchmark::internal::Benchmark* b) {
-  for (const std::int64_t n : {2000, 4000, 8000, 16000})
-    for (const std::int64_t leaf : {250, 500, 1000, 2000, 4000})
+  for (const std::int64_t n : {500, 1000, 2000, 4000, 8000, 16000})
+    for (const std::int64_t leaf : {125, 250, 500, 1000, 2000, 4000})
       b->Args({n, leaf});
 });
 

@@ -139,7 +139,7 @@ void decades(benchmark::internal::Benchmark* b) {
 }
 // Lengths around the crossovers.
 void small(benchmark::internal::Benchmark* b) {
-  for (long n : {8, 12, 16, 20, 24, 28, 32, 40, 48, 64})
+  for (long n : {8, 12, 16, 20, 24, 28, 32, 40, 48, 64, 80, 100})
     b->Arg(n);
 }
 void middle(benchmark::internal::Benchmark* b) {

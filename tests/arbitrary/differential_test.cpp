@@ -602,10 +602,10 @@ TEST_F(differential, products) {
   run_arithmetic(product_operations, product_int_operations, budget(0.14));
 }
 
-// Long division costs a pass over the divisor per quotient limb, so long operands come at half the
-// usual rate.
+// Division with the trace off runs the word layer's division (linear by a few limbs, recursive
+// for long balanced operands), so long operands come at the usual rate.
 TEST_F(differential, divide_remainder) {
-  source_.limit_length(6000, 128);
+  source_.limit_length(6000);
   for (std::uint64_t done = 0, operations = budget(0.12); done < operations;) {
     const arbitrary b = source_.divisor();
     const arbitrary a = source_.dividend(b);
@@ -623,10 +623,9 @@ TEST_F(differential, divide_remainder) {
   }
 }
 
-// divide_int by more than 16 bits runs long division, a pass over the dividend per quotient limb,
-// so its long dividends come rarer.
+// divide_int with the trace off divides in linear time, so long dividends come at the usual rate.
 TEST_F(differential, divide_int) {
-  source_.limit_length(6000, 512);
+  source_.limit_length(6000);
   for (std::uint64_t done = 0, operations = budget(0.10); done < operations;) {
     const std::uint32_t n = source_.divisor_u32();
     const arbitrary a = source_.dividend(source_.dress(testing_support::limbs_from(n), false));
@@ -639,16 +638,16 @@ TEST_F(differential, divide_int) {
   }
 }
 
-// Construction from text and decimal output cost a pass over the number per chunk of digits, so
-// their long numbers come rarer.
+// Construction from text and decimal output are subquadratic, so long numbers come at the usual
+// rate.
 TEST_F(differential, text_input) {
-  source_.limit_length(6000, 128);
+  source_.limit_length(6000);
   for (std::uint64_t done = 0, operations = budget(0.10); done < operations; ++done)
     run_text(source_.coin() ? short_text() : long_text());
 }
 
 TEST_F(differential, text_output) {
-  source_.limit_length(6000, 256);
+  source_.limit_length(6000);
   for (std::uint64_t done = 0, operations = budget(0.06); done < operations; ++done)
     run_write(source_.one_in(32) ? arbitrary(INT32_MIN) : source_.operand());
 }

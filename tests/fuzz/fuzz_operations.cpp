@@ -35,7 +35,7 @@ using source_type = testing_support::operand_source<testing_support::byte_bits>;
 // The longest operand, and how rarely a long one comes: long enough for every threshold of the
 // fast routines, rare enough that a run still tries inputs by the hundred each second.
 constexpr std::size_t max_limbs = 6000;
-constexpr std::uint64_t long_one_in = 256;
+constexpr std::uint64_t long_one_in = 64;
 
 constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();

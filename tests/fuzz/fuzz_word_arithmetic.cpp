@@ -76,10 +76,12 @@ void check_decimal(const std::string& digits, std::size_t read_leaf, std::size_t
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto byte = [&](std::size_t i) -> std::uint8_t { return i < size ? data[i] : 0; };
-  const std::uint8_t share = byte(0);
-  const std::size_t leaf = 2 + byte(1) % 12;
-  const std::size_t read_leaf = 1 + byte(2) % 60;
+  // The first three bytes choose the divisor's share and the leaves (0 where the input is shorter);
+  // the words come from the bytes after them.
+  const auto byte_at = [&](std::size_t i) { return i < size ? data[i] : std::uint8_t{0}; };
+  const std::uint8_t share = byte_at(0);
+  const std::size_t leaf = 2 + byte_at(1) % 12;
+  const std::size_t read_leaf = 1 + byte_at(2) % 60;
   const std::size_t body = size > 3 ? size - 3 : 0;
 
   vec w(std::min(body / sizeof(word), max_words));
