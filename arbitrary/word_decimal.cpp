@@ -166,7 +166,7 @@ std::size_t read_recursive(const char* text, std::size_t n, word* out, std::size
 }
 
 // 5^e, by squaring from the top bit of e down.
-std::vector<word> power_of_five(std::size_t e) {
+std::vector<word> power_of_five_by_squares(std::size_t e) {
   // 5^e has fewer than e * 7 / 3 + 1 bits.
   std::vector<word> r(e * 7 / 3 / word_bits + 2);
   std::vector<word> t(2 * r.size());
@@ -182,9 +182,44 @@ std::vector<word> power_of_five(std::size_t e) {
   return r;
 }
 
+// The largest power of five a word holds: 5^27 < 2^63, 5^13 < 2^31.
+constexpr std::size_t five_step = word_bits == 64 ? 27 : 13;
+
+// Steps of five_step from the last power to the next, at most, that are cheaper than the chain of
+// squares: each step is one pass of single-word products over the power.
+constexpr std::size_t five_steps_at_most = 16;
+
+// The last power of five made on this thread. A run of numbers with slowly growing trailing zero
+// counts (the scaled values of a root taken one digit per pass) needs 5^e for e a little above
+// the last, which a few single-word products make from the last power.
+struct last_power_of_five {
+  std::size_t exponent = 0;
+  std::vector<word> words{1};
+};
+thread_local last_power_of_five last_five;
+
+// 5^e; the reference stays valid until the next call on this thread.
+const std::vector<word>& power_of_five(std::size_t e) {
+  last_power_of_five& last = last_five;
+  if (e < last.exponent || e - last.exponent > five_steps_at_most * five_step) {
+    last.words = power_of_five_by_squares(e);
+    last.exponent = e;
+    return last.words;
+  }
+  std::size_t size = last.words.size();
+  while (last.exponent < e) {
+    const std::size_t k = std::min(five_step, e - last.exponent);
+    last.words.resize(size + 1);
+    size = multiply_add(last.words.data(), size, power(5, k), 0);
+    last.exponent += k;
+  }
+  last.words.resize(size);
+  return last.words;
+}
+
 // value := value * 10^zeros, as 5^zeros times value and a shift by zeros bits; value is not empty.
 void append_zeros(std::vector<word>& value, std::size_t zeros) {
-  const std::vector<word> fives = power_of_five(zeros);
+  const std::vector<word>& fives = power_of_five(zeros);
   const std::size_t shift_words = zeros / word_bits;
   const auto shift_bits = static_cast<unsigned>(zeros % word_bits);
   std::vector<word> r(shift_words + value.size() + fives.size() + 1);

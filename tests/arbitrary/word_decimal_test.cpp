@@ -136,6 +136,18 @@ TEST(WordDecimalTest, TrailingZerosAsTheScaledValue) {
       expect_reads(std::string(head).append(zeros, '0'));
     }
   }
+  // The zero counts of a root's passes, two more each time, then a step back and a jump: each power
+  // of five is made from the one before or afresh.
+  std::vector<std::size_t> walk;
+  for (std::size_t zeros = 2; zeros <= 900; zeros += 2)
+    walk.push_back(zeros);
+  for (const std::size_t zeros : {899, 899, 900, 1331, 1332, 2, 1})
+    walk.push_back(zeros);
+  for (const std::size_t zeros : walk) {
+    SCOPED_TRACE(zeros);
+    const std::string text = std::string("2").append(zeros, '0');
+    ASSERT_EQ(words::from_decimal(text.data(), text.size()), literal_value(text));
+  }
   EXPECT_TRUE(words::from_decimal("0000000000", 10).empty());
   EXPECT_TRUE(words::from_decimal("", 0).empty());
 }
