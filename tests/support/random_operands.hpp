@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -275,6 +276,7 @@ class operand_source {
 
   // A non-zero magnitude of about n limbs (n >= 1), trimmed, in one of the skewed shapes.
   limb_vector magnitude(std::size_t n) {
+    assert(n >= 1);
     limb_vector m(n, 0);
     switch (below(7)) {
       case 0:
@@ -422,7 +424,8 @@ class operand_source {
         const std::size_t room = max_limbs_ > dm.size() ? max_limbs_ - dm.size() : 1;
         std::size_t length = 1 + below(2);
         if (const auto pick = below(4); pick == 1)
-          length = std::min(dm.size() + below(3), room);
+          // At least one limb: a zero divisor has none.
+          length = std::max<std::size_t>(1, std::min(dm.size() + below(3), room));
         else if (pick >= 2)
           length = std::min(big_length(), room);
         limb_vector m = product(magnitude(length), dm);
