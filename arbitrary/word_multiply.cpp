@@ -66,6 +66,15 @@ std::size_t square_scratch(std::size_t n) {
 // r[0, n) += a[0, n) * (b0 + b1 B) + c, r[n] := the next word of the sum; returns the word above
 // that. Two rows at once read and write each word of r once for two products.
 word addmul_2(word* r, const word* a, std::size_t n, word b0, word b1, word c = 0) {
+#ifdef WORDS_MULX_KERNEL
+  // The processor's one-row kernel, twice, is faster than the portable two rows: r[0, n + 1)
+  // first gets r + a * b0 + c, then r[1, n + 1) gets a * b1 more.
+  if (processor_has_mulx_adx()) {
+    const word carry = addmul_1_mulx(r, a, n, b0);
+    r[n] = carry + add_1(r, r, n, c);
+    return addmul_1_mulx(r + 1, a, n, b1);
+  }
+#endif
   // low and high are what is still to be added at words i and i + 1; each step's sums are at most
   // (B - 1)^2 + 2 (B - 1) = B^2 - 1, so they fit in a double word.
   word low = c;
@@ -313,9 +322,11 @@ void multiply_by_pieces(word* r, const word* a, std::size_t na, const word* b, s
 
 void multiply_basecase(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
+  // The portable loop whatever the processor, so that the reference shares no kernel with the
+  // products tested against it.
   r[na] = mul_1(r, a, na, b[0]);
   for (std::size_t j = 1; j < nb; ++j)
-    r[na + j] = addmul_1(r + j, a, na, b[j]);
+    r[na + j] = addmul_1_portable(r + j, a, na, b[j]);
 }
 
 void square_basecase(word* r, const word* a, std::size_t n) {

@@ -15,7 +15,7 @@ void multiply(word* r, const word* a, std::size_t na, const word* b, std::size_t
 // r[0, 2n) := a[0, n)^2; requires n >= 1; r does not overlap a.
 void square(word* r, const word* a, std::size_t n);
 
-// The schoolbook product, one row per word of b; same contract as multiply.
+// The schoolbook product, one row per word of b, on the portable loop; same contract as multiply.
 void multiply_basecase(word* r, const word* a, std::size_t na, const word* b, std::size_t nb);
 // The schoolbook square, each cross product once and doubled; same contract as square.
 void square_basecase(word* r, const word* a, std::size_t n);

@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#endif
+
 namespace words {
 
 static_assert(std::endian::native == std::endian::little,
@@ -151,8 +155,9 @@ inline word mul_1(word* r, const word* a, std::size_t n, word m) {
   return carry;
 }
 
-// r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap.
-inline word addmul_1(word* r, const word* a, std::size_t n, word m) {
+// r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap. The
+// portable loop; the oracle for the processor's own below.
+inline word addmul_1_portable(word* r, const word* a, std::size_t n, word m) {
   // carry < 2^W at each step, so r + a * m + carry <= (2^W - 1)^2 + 2 * (2^W - 1) = 2^2W - 1.
   word carry = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -161,6 +166,73 @@ inline word addmul_1(word* r, const word* a, std::size_t n, word m) {
     carry = static_cast<word>(t >> word_bits);
   }
   return carry;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WORDS_MULX_KERNEL 1
+
+// Whether the processor has mulx (BMI2) and adcx/adox (ADX): CPUID leaf 7, EBX bits 8 and 19.
+inline bool processor_has_mulx_adx() {
+  static const bool has = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx >> 8 & 1) != 0 &&
+           (ebx >> 19 & 1) != 0;
+  }();
+  return has;
+}
+
+// addmul_1 with mulx and two carry chains, for processors with BMI2 and ADX. Each step adds the
+// high word of the step before with adcx (carry flag) and r's word with adox (overflow flag), so
+// the two additions do not wait on each other; mulx touches neither flag, and the loop moves on
+// with lea and jrcxz, which touch none. Two steps per pass; an odd n enters at the second. At the
+// end both flags go into the last high word, which cannot overflow: the sum is below 2^((n+1)W).
+inline word addmul_1_mulx(word* r, const word* a, std::size_t n, word m) {
+  if (n == 0) return 0;
+  word high = 0;
+  word low;
+  word next;
+  const word zero = 0;
+  __asm__(
+      "test $1, %k[n]\n\t"  // clears both flags
+      "jz 1f\n\t"
+      "lea -8(%[a]), %[a]\n\t"
+      "lea -8(%[r]), %[r]\n\t"
+      "lea 1(%[n]), %[n]\n\t"
+      "jmp 3f\n\t"
+      "1:\n\t"
+      "mulx (%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "adox (%[r]), %[low]\n\t"
+      "mov %[low], (%[r])\n\t"
+      "mov %[next], %[high]\n\t"
+      "3:\n\t"
+      "mulx 8(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "adox 8(%[r]), %[low]\n\t"
+      "mov %[low], 8(%[r])\n\t"
+      "mov %[next], %[high]\n\t"
+      "lea 16(%[a]), %[a]\n\t"
+      "lea 16(%[r]), %[r]\n\t"
+      "lea -2(%[n]), %[n]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "adcx %[zero], %[high]\n\t"
+      "adox %[zero], %[high]\n\t"
+      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(n), [high] "+&r"(high), [low] "=&r"(low),
+        [next] "=&r"(next)
+      : "d"(m), [zero] "r"(zero)
+      : "cc", "memory");
+  return high;
+}
+#endif
+
+// r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap.
+inline word addmul_1(word* r, const word* a, std::size_t n, word m) {
+#ifdef WORDS_MULX_KERNEL
+  if (processor_has_mulx_adx()) return addmul_1_mulx(r, a, n, m);
+#endif
+  return addmul_1_portable(r, a, n, m);
 }
 
 // r[0, n) -= a[0, n) * m mod 2^(nW); returns what is borrowed out of the top word. r and a do not

@@ -99,6 +99,27 @@ std::vector<std::size_t> sizes_around_thresholds() {
   return sizes;
 }
 
+TEST(WordMultiply, ProcessorKernelMatchesThePortableLoop) {
+#ifdef WORDS_MULX_KERNEL
+  if (!words::processor_has_mulx_adx()) GTEST_SKIP() << "no BMI2 and ADX here";
+  std::mt19937_64 random(7);
+  for (std::size_t n = 0; n <= 40; ++n) {
+    for (const word m : {word{0}, word{1}, all_ones, static_cast<word>(random())}) {
+      // All-ones words in both make every step's sum the largest it can be.
+      const sequence a = n == 0 ? sequence{} : operand(n, random, {0, n / 2, n - 1});
+      sequence r = n == 0 ? sequence{} : operand(n, random, {n / 3, n - 1});
+      if (n % 3 == 0) std::fill(r.begin(), r.end(), all_ones);
+      sequence expected = r;
+      const word expected_carry = words::addmul_1_portable(expected.data(), a.data(), n, m);
+      EXPECT_EQ(words::addmul_1_mulx(r.data(), a.data(), n, m), expected_carry) << "n = " << n;
+      EXPECT_TRUE(same(r, expected)) << "n = " << n << ", m = " << m;
+    }
+  }
+#else
+  GTEST_SKIP() << "the portable loop is the only one in this build";
+#endif
+}
+
 TEST(WordMultiply, EachAlgorithmMatchesTheSchoolbookRule) {
   std::mt19937_64 random(1);
   for (const balanced_algorithm& algorithm : algorithms) {
