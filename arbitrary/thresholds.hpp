@@ -68,9 +68,25 @@ namespace words {
 //   4n x n                        1.63       2.25      2.51     1.99      2.15      1.25
 // ---------------------------------------------------------------------------------------------
 
+// On processors with mulx and adcx/adox (x86-64 with BMI2 and ADX) the schoolbook rows run on
+// their own kernel, about 1.6 times as fast as the portable loop, which moved both Karatsuba
+// crossovers up. Least of seven runs in microseconds, the machine of the whole-run figures in
+// docs/performance.md, single runs moving by up to 50% on it:
+//
+//   multiply     n:   32    40    48    56    64    80   100   128
+//   schoolbook      0.96  1.50  1.48     -  2.58  3.91  6.19 10.27
+//   Karatsuba       1.21  1.71  1.50  1.86  2.33  3.47  5.31  7.86
+//
+//   square       n:   40    48    64    80   100   120   160
+//   schoolbook      1.02  1.26  2.12  3.43  5.17  7.05 11.90
+//   Karatsuba       1.33  1.63  2.49  3.86  5.24  7.03  8.57
+//
+// The portable loop (the 32-bit build, and processors without those instructions) shares these
+// thresholds; by the tables above its own crossovers are 28 and 80, within the noise of them.
+
 // Balanced products of at least this many words split by halves (Karatsuba).
-constexpr std::size_t multiply_karatsuba_words = 28;
-constexpr std::size_t square_karatsuba_words = 80;
+constexpr std::size_t multiply_karatsuba_words = 48;
+constexpr std::size_t square_karatsuba_words = 112;
 // Balanced products of at least this many words split by thirds (Toom-3).
 constexpr std::size_t multiply_toom3_words = 150;
 constexpr std::size_t square_toom3_words = 200;
