@@ -184,36 +184,45 @@ inline bool processor_has_mulx_adx() {
 // addmul_1 with mulx and two carry chains, for processors with BMI2 and ADX. Each step adds the
 // high word of the step before with adcx (carry flag) and r's word with adox (overflow flag), so
 // the two additions do not wait on each other; mulx touches neither flag, and the loop moves on
-// with lea and jrcxz, which touch none. Two steps per pass; an odd n enters at the second. At the
-// end both flags go into the last high word, which cannot overflow: the sum is below 2^((n+1)W).
+// with lea and jrcxz, which touch none. Four steps per pass, the n mod 4 words below them by the
+// portable loop first. At the end both flags go into the last high word, which cannot overflow:
+// the sum is below 2^((n+1)W).
 inline word addmul_1_mulx(word* r, const word* a, std::size_t n, word m) {
-  if (n == 0) return 0;
-  word high = 0;
+  const std::size_t head = n % 4;
+  word high = addmul_1_portable(r, a, head, m);
+  n -= head;
+  if (n == 0) return high;
+  a += head;
+  r += head;
   word low;
   word next;
   const word zero = 0;
   __asm__(
-      "test $1, %k[n]\n\t"  // clears both flags
-      "jz 1f\n\t"
-      "lea -8(%[a]), %[a]\n\t"
-      "lea -8(%[r]), %[r]\n\t"
-      "lea 1(%[n]), %[n]\n\t"
-      "jmp 3f\n\t"
+      "xor %k[low], %k[low]\n\t"  // clears both flags
       "1:\n\t"
-      "mulx (%[a]), %[low], %[next]\n\t"
+      "mulx 0(%[a]), %[low], %[next]\n\t"
       "adcx %[high], %[low]\n\t"
-      "adox (%[r]), %[low]\n\t"
-      "mov %[low], (%[r])\n\t"
+      "adox 0(%[r]), %[low]\n\t"
+      "mov %[low], 0(%[r])\n\t"
       "mov %[next], %[high]\n\t"
-      "3:\n\t"
       "mulx 8(%[a]), %[low], %[next]\n\t"
       "adcx %[high], %[low]\n\t"
       "adox 8(%[r]), %[low]\n\t"
       "mov %[low], 8(%[r])\n\t"
       "mov %[next], %[high]\n\t"
-      "lea 16(%[a]), %[a]\n\t"
-      "lea 16(%[r]), %[r]\n\t"
-      "lea -2(%[n]), %[n]\n\t"
+      "mulx 16(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "adox 16(%[r]), %[low]\n\t"
+      "mov %[low], 16(%[r])\n\t"
+      "mov %[next], %[high]\n\t"
+      "mulx 24(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "adox 24(%[r]), %[low]\n\t"
+      "mov %[low], 24(%[r])\n\t"
+      "mov %[next], %[high]\n\t"
+      "lea 32(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "lea -4(%[n]), %[n]\n\t"
       "jrcxz 2f\n\t"
       "jmp 1b\n\t"
       "2:\n\t"
