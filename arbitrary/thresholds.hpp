@@ -119,7 +119,12 @@ constexpr std::size_t divide_recursive_words = 64;
 // leaves:
 //    2000 digits:   8.2 /   8.9,   8.3,   8.5     4000:  30.3 /  28.0,  27.0,  27.2
 //    8000 digits: 111   /  91.8,  85.7,  92.3    16000: 433   / 290,   299,   286
-constexpr std::size_t from_decimal_recursive_digits = 2000;
+// Over the mulx row kernel the products got faster than the chunk reader, and the crossover came
+// down. Least of seven, chunk by chunk / by halves over 250-, 500-, 1000-digit leaves:
+//     750 digits:   0.75 /  0.92,  0.82         1000:   1.24 /  1.43,  1.19
+//    1500 digits:   2.83 /  2.63,  2.36,  2.31   2000:   4.83 /  4.14,  3.83,  3.73
+//    3000 digits:  10.46 /  7.80,  7.27,  7.14   4000:  18.22 / 12.51, 11.76, 11.63
+constexpr std::size_t from_decimal_recursive_digits = 1000;
 
 // Numbers of this many words and more are written by halves over powers of ten, with leaves below
 // it written by passes of division by 10^19. Microseconds, by passes / by halves with 10-, 20- and
