@@ -27,18 +27,11 @@ void store_word(limb* p, word w) {
 
 // r[0, n) := a[0, n) - b[0, n) mod B^n, r possibly a or b; returns the borrow out of the top limb.
 std::uint32_t subtract_n(limb* r, const limb* a, const limb* b, std::size_t n) {
-  // A word of limbs per step while one is left: borrow is 0 or 1 between steps, as a word less a
-  // word less 1 wraps at most once.
+  // A word of limbs per step while one is left.
   word word_borrow = 0;
   std::size_t i = 0;
-  for (; i + limbs_per_word <= n; i += limbs_per_word) {
-    const word x = load_word(a + i);
-    const word d = x - load_word(b + i);
-    const word b1 = d > x;
-    const word diff = d - word_borrow;
-    word_borrow = b1 | (diff > d);
-    store_word(r + i, diff);
-  }
+  for (; i + limbs_per_word <= n; i += limbs_per_word)
+    store_word(r + i, words::subtract_with_borrow(load_word(a + i), load_word(b + i), word_borrow));
   auto borrow = static_cast<std::uint32_t>(word_borrow);
   // Then a limb per step: acc = a - b - borrow + B lies in 0..2B - 1, and its bit 16 is 1 - borrow
   // out.
@@ -59,13 +52,10 @@ void add(limb_vector& z, limb_span y) {
   // plus a word plus 1 is below 2^(W + 1), a limb plus a limb plus 1 below 2^17.
   word word_carry = 0;
   std::size_t i = 0;
-  for (; i + limbs_per_word <= ny; i += limbs_per_word) {
-    const word s = load_word(z.data() + i) + word_carry;
-    const word c1 = s < word_carry;
-    const word r = s + load_word(y.data() + i);
-    word_carry = c1 | (r < s);
-    store_word(z.data() + i, r);
-  }
+  limb* const zp = z.data();
+  for (; i + limbs_per_word <= ny; i += limbs_per_word)
+    store_word(zp + i,
+               words::add_with_carry(load_word(zp + i), load_word(y.data() + i), word_carry));
   auto carry = static_cast<std::uint32_t>(word_carry);
   for (; i < ny; ++i) {
     carry += std::uint32_t{z[i]} + y[i];

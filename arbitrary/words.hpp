@@ -18,6 +18,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
+#include <immintrin.h>
 #endif
 
 namespace words {
@@ -79,16 +80,43 @@ inline int compare(const word* a, std::size_t na, const word* b, std::size_t nb)
   return compare(a, b, na);
 }
 
+// x + y + carry mod 2^W; carry (0 or 1) becomes the carry out. A word plus a word plus 1 is below
+// 2^(W + 1), so the carry out is 0 or 1 again. On x86-64 one adc, whose chain is one cycle a word.
+inline word add_with_carry(word x, word y, word& carry) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  unsigned long long sum;
+  carry = _addcarry_u64(static_cast<unsigned char>(carry), x, y, &sum);
+  return sum;
+#else
+  const word s = x + carry;
+  const word c1 = s < carry;
+  const word r = s + y;
+  carry = c1 | (r < s);
+  return r;
+#endif
+}
+
+// x - y - borrow mod 2^W; borrow (0 or 1) becomes the borrow out, as a word less a word less 1
+// wraps at most once. On x86-64 one sbb.
+inline word subtract_with_borrow(word x, word y, word& borrow) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  unsigned long long difference;
+  borrow = _subborrow_u64(static_cast<unsigned char>(borrow), x, y, &difference);
+  return difference;
+#else
+  const word d = x - y;
+  const word b1 = d > x;
+  const word r = d - borrow;
+  borrow = b1 | (r > d);
+  return r;
+#endif
+}
+
 // r[0, n) := a[0, n) + b[0, n); returns the carry out of the top word (0 or 1).
 inline word add_n(word* r, const word* a, const word* b, std::size_t n) {
-  // carry is 0 or 1 between steps: a word plus a word plus 1 is below 2^(W + 1).
   word carry = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const word s = a[i] + carry;
-    const word c1 = s < carry;
-    r[i] = s + b[i];
-    carry = c1 | (r[i] < s);
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    r[i] = add_with_carry(a[i], b[i], carry);
   return carry;
 }
 
@@ -112,15 +140,9 @@ inline word add(word* r, const word* a, std::size_t na, const word* b, std::size
 
 // r[0, n) := a[0, n) - b[0, n) mod 2^(nW); returns the borrow out of the top word (0 or 1).
 inline word sub_n(word* r, const word* a, const word* b, std::size_t n) {
-  // borrow is 0 or 1 between steps: a word less a word less 1 wraps at most once.
   word borrow = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const word x = a[i];
-    const word d = x - b[i];
-    const word b1 = d > x;
-    r[i] = d - borrow;
-    borrow = b1 | (r[i] > d);
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    r[i] = subtract_with_borrow(a[i], b[i], borrow);
   return borrow;
 }
 
