@@ -66,7 +66,7 @@ std::size_t square_scratch(std::size_t n) {
 // r[0, n) += a[0, n) * (b0 + b1 B) + c, r[n] := the next word of the sum; returns the word above
 // that. Two rows at once read and write each word of r once for two products.
 word addmul_2(word* r, const word* a, std::size_t n, word b0, word b1, word c = 0) {
-#ifdef WORDS_MULX_KERNEL
+#ifdef WORDS_X86_64
   // The processor's one-row kernel, twice, is faster than the portable two rows: r[0, n + 1)
   // first gets r + a * b0 + c, then r[1, n + 1) gets a * b1 more.
   if (processor_has_mulx_adx()) {

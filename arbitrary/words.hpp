@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <cstring>
 
+// x86-64 under g++ or clang: the carry intrinsics, CPUID and the inline assembly below.
 #if defined(__x86_64__) && defined(__GNUC__)
+#define WORDS_X86_64 1
 #include <cpuid.h>
 #include <immintrin.h>
 #endif
@@ -81,9 +83,9 @@ inline int compare(const word* a, std::size_t na, const word* b, std::size_t nb)
 }
 
 // x + y + carry mod 2^W; carry (0 or 1) becomes the carry out. A word plus a word plus 1 is below
-// 2^(W + 1), so the carry out is 0 or 1 again. On x86-64 one adc, whose chain is one cycle a word.
+// 2^(W + 1), so the carry out is 0 or 1 again. On x86-64 one adc.
 inline word add_with_carry(word x, word y, word& carry) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef WORDS_X86_64
   unsigned long long sum;
   carry = _addcarry_u64(static_cast<unsigned char>(carry), x, y, &sum);
   return sum;
@@ -99,7 +101,7 @@ inline word add_with_carry(word x, word y, word& carry) {
 // x - y - borrow mod 2^W; borrow (0 or 1) becomes the borrow out, as a word less a word less 1
 // wraps at most once. On x86-64 one sbb.
 inline word subtract_with_borrow(word x, word y, word& borrow) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef WORDS_X86_64
   unsigned long long difference;
   borrow = _subborrow_u64(static_cast<unsigned char>(borrow), x, y, &difference);
   return difference;
@@ -190,9 +192,7 @@ inline word addmul_1_portable(word* r, const word* a, std::size_t n, word m) {
   return carry;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define WORDS_MULX_KERNEL 1
-
+#ifdef WORDS_X86_64
 // Whether the processor has mulx (BMI2) and adcx/adox (ADX): CPUID leaf 7, EBX bits 8 and 19.
 inline bool processor_has_mulx_adx() {
   static const bool has = [] {
@@ -260,7 +260,7 @@ inline word addmul_1_mulx(word* r, const word* a, std::size_t n, word m) {
 
 // r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap.
 inline word addmul_1(word* r, const word* a, std::size_t n, word m) {
-#ifdef WORDS_MULX_KERNEL
+#ifdef WORDS_X86_64
   if (processor_has_mulx_adx()) return addmul_1_mulx(r, a, n, m);
 #endif
   return addmul_1_portable(r, a, n, m);

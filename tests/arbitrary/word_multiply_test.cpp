@@ -100,7 +100,7 @@ std::vector<std::size_t> sizes_around_thresholds() {
 }
 
 TEST(WordMultiply, ProcessorKernelMatchesThePortableLoop) {
-#ifdef WORDS_MULX_KERNEL
+#ifdef WORDS_X86_64
   if (!words::processor_has_mulx_adx()) GTEST_SKIP() << "no BMI2 and ADX here";
   std::mt19937_64 random(7);
   for (std::size_t n = 0; n <= 40; ++n) {
