@@ -141,28 +141,39 @@ void write_gmp(benchmark::State& state) {
   }
 }
 
+// --- binary operations: the class's in-place one on a copy of a, GMP's into a copy of a ---
+
+// The left operand is copied in every iteration on both sides, as the in-place operation needs.
+template <arbitrary& (arbitrary::*operation)(arbitrary&)>
+void binary_arbitrary(benchmark::State& state, operand& a, operand& b) {
+  for (auto _ : state) {
+    arbitrary result(a.ours());
+    (result.*operation)(b.ours());
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+void binary_gmp(benchmark::State& state, void (*operation)(mpz_ptr, mpz_srcptr, mpz_srcptr),
+                const operand& a, const operand& b) {
+  for (auto _ : state) {
+    mpz_t result;
+    mpz_init_set(result, a.gmp());
+    operation(result, result, b.gmp());
+    benchmark::DoNotOptimize(result);
+    mpz_clear(result);
+  }
+}
+
 // --- multiply: two different numbers of the same length ---
 
 void multiply_arbitrary(benchmark::State& state) {
   operand a(digits_of(state), 3);
   operand b(digits_of(state), 4);
-  for (auto _ : state) {
-    arbitrary product(a.ours());
-    product.multiply(b.ours());
-    benchmark::DoNotOptimize(product);
-  }
+  binary_arbitrary<&arbitrary::multiply>(state, a, b);
 }
 
 void multiply_gmp(benchmark::State& state) {
-  operand a(digits_of(state), 3);
-  operand b(digits_of(state), 4);
-  for (auto _ : state) {
-    mpz_t product;
-    mpz_init_set(product, a.gmp());
-    mpz_mul(product, product, b.gmp());
-    benchmark::DoNotOptimize(product);
-    mpz_clear(product);
-  }
+  binary_gmp(state, mpz_mul, operand(digits_of(state), 3), operand(digits_of(state), 4));
 }
 
 // --- square: the product of two separate equal numbers, as the program forms its squares ---
@@ -170,25 +181,13 @@ void multiply_gmp(benchmark::State& state) {
 void square_arbitrary(benchmark::State& state) {
   operand a(digits_of(state), 5);
   operand b(digits_of(state), 5);
-  for (auto _ : state) {
-    arbitrary product(a.ours());
-    product.multiply(b.ours());
-    benchmark::DoNotOptimize(product);
-  }
+  binary_arbitrary<&arbitrary::multiply>(state, a, b);
 }
 
+// GMP picks its squaring path by the operands' addresses, not their values: two separate equal
+// numbers take the full product (mpn_mul_n), as in the GMP version of the program.
 void square_gmp(benchmark::State& state) {
-  operand a(digits_of(state), 5);
-  operand b(digits_of(state), 5);
-  for (auto _ : state) {
-    mpz_t product;
-    mpz_init_set(product, a.gmp());
-    // GMP picks its squaring path by the operands' addresses, not their values: two separate
-    // equal numbers take the full product (mpn_mul_n), as in the GMP version of the program.
-    mpz_mul(product, product, b.gmp());
-    benchmark::DoNotOptimize(product);
-    mpz_clear(product);
-  }
+  binary_gmp(state, mpz_mul, operand(digits_of(state), 5), operand(digits_of(state), 5));
 }
 
 // --- square_self: a number times itself, GMP's squaring path (mpn_sqr) ---
@@ -268,46 +267,22 @@ void divide_half_gmp(benchmark::State& state) {
 void add_arbitrary(benchmark::State& state) {
   operand a(digits_of(state), 9);
   operand b(digits_of(state), 10);
-  for (auto _ : state) {
-    arbitrary sum(a.ours());
-    sum.add(b.ours());
-    benchmark::DoNotOptimize(sum);
-  }
+  binary_arbitrary<&arbitrary::add>(state, a, b);
 }
 
 void add_gmp(benchmark::State& state) {
-  operand a(digits_of(state), 9);
-  operand b(digits_of(state), 10);
-  for (auto _ : state) {
-    mpz_t sum;
-    mpz_init_set(sum, a.gmp());
-    mpz_add(sum, sum, b.gmp());
-    benchmark::DoNotOptimize(sum);
-    mpz_clear(sum);
-  }
+  binary_gmp(state, mpz_add, operand(digits_of(state), 9), operand(digits_of(state), 10));
 }
 
 // The subtrahend has one digit fewer, so the difference keeps the sign of the first operand.
 void subtract_arbitrary(benchmark::State& state) {
   operand a(digits_of(state), 11);
   operand b(digits_of(state) - 1, 12);
-  for (auto _ : state) {
-    arbitrary difference(a.ours());
-    difference.subtract(b.ours());
-    benchmark::DoNotOptimize(difference);
-  }
+  binary_arbitrary<&arbitrary::subtract>(state, a, b);
 }
 
 void subtract_gmp(benchmark::State& state) {
-  operand a(digits_of(state), 11);
-  operand b(digits_of(state) - 1, 12);
-  for (auto _ : state) {
-    mpz_t difference;
-    mpz_init_set(difference, a.gmp());
-    mpz_sub(difference, difference, b.gmp());
-    benchmark::DoNotOptimize(difference);
-    mpz_clear(difference);
-  }
+  binary_gmp(state, mpz_sub, operand(digits_of(state), 11), operand(digits_of(state) - 1, 12));
 }
 
 void divide10_arbitrary(benchmark::State& state) {

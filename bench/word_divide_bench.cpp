@@ -76,8 +76,7 @@ void divide_half(benchmark::State& state) {
 }
 
 template <bool gmp>
-void read_text(benchmark::State& state) {
-  const std::string text = random_text(static_cast<std::size_t>(state.range(0)), 3);
+void read(benchmark::State& state, const std::string& text) {
   mpz_t z;
   mpz_init(z);
   for (auto _ : state) {
@@ -90,20 +89,15 @@ void read_text(benchmark::State& state) {
   mpz_clear(z);
 }
 
+template <bool gmp>
+void read_text(benchmark::State& state) {
+  read<gmp>(state, random_text(static_cast<std::size_t>(state.range(0)), 3));
+}
+
 // A few digits and then zeros: the square-root driver's scaled value.
 template <bool gmp>
 void read_scaled_text(benchmark::State& state) {
-  const std::string text = std::string("2").append(static_cast<std::size_t>(state.range(0)), '0');
-  mpz_t z;
-  mpz_init(z);
-  for (auto _ : state) {
-    if constexpr (gmp) {
-      mpz_set_str(z, text.c_str(), 10);
-    } else {
-      benchmark::DoNotOptimize(words::from_decimal(text.data(), text.size()));
-    }
-  }
-  mpz_clear(z);
+  read<gmp>(state, std::string("2").append(static_cast<std::size_t>(state.range(0)), '0'));
 }
 
 template <bool gmp>
