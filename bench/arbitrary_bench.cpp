@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "arbitrary.hpp"
+#include <arbitrary/arbitrary.hpp>
 
 namespace {
 

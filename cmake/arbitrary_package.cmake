@@ -6,17 +6,15 @@ include(CMakePackageConfigHelpers)
 
 set(arbitrary_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/arbitrary)
 
-# The headers a user's #include <arbitrary/arbitrary.hpp> reaches.
-set(arbitrary_public_headers ${PROJECT_SOURCE_DIR}/arbitrary/arbitrary.hpp)
+# The public headers, all of them under arbitrary/include/arbitrary/; the layers' internal headers
+# stay in the source tree.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/arbitrary/include/arbitrary
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# Installed beside other libraries, the console layer gets a name of its own.
-set_target_properties(console PROPERTIES OUTPUT_NAME arbitrary_console)
-
-install(TARGETS arbitrary console
+install(TARGETS arbitrary arbitrary_console
   EXPORT arbitrary_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${arbitrary_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/arbitrary)
 install(EXPORT arbitrary_targets
   FILE arbitraryTargets.cmake
   NAMESPACE arbitrary::

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "arbitrary.hpp"
+#include <arbitrary/arbitrary.hpp>
 #include "console.hpp"
 #include "dialogue_text.hpp"
 #include "progress.hpp"

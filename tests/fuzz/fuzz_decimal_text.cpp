@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "arbitrary.hpp"
+#include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
 #include "fuzz_support.hpp"
 #include "gmp_reference.hpp"

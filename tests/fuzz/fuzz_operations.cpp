@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "arbitrary.hpp"
+#include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
 #include "fuzz_support.hpp"
 #include "gmp_reference.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "arbitrary.hpp"
+#include <arbitrary/arbitrary.hpp>
 
 namespace testing_support {
 

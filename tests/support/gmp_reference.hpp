@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "arbitrary.hpp"
+#include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
 
 namespace testing_support {

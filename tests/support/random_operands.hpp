@@ -15,7 +15,7 @@
 #include <iterator>
 #include <utility>
 
-#include "arbitrary.hpp"
+#include <arbitrary/arbitrary.hpp>
 
 namespace testing_support {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "arbitrary.hpp"
+#include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
 
 namespace testing_support {

@@ -1,0 +1,134 @@
+// Long division with its trace, in named stages. Each step estimates a digit (the core's
+// step_shift and step_digit, derived at the top of magnitude_divide.cpp), subtracts its multiple
+// from the working dividend and reports the dividend, the digit with its multiple and the partial
+// remainder to the thread's division observer; the finish divides what is left in 32-bit
+// arithmetic and reports the quotient found so far once per step, innermost first. The steps run
+// in one loop over one working dividend; only each step's digit and shift are kept for the
+// closing reports, so neither the stack nor the heap grows with the number of steps beyond them.
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <arbitrary/arbitrary.hpp>
+#include "class_support.hpp"
+#include "magnitude.hpp"
+
+class long_division {
+ public:
+  // a := a / b, r := a mod b under a's sign; see arbitrary::long_divide.
+  long_division(arbitrary& a, const arbitrary& b, arbitrary& r, bool first_step_always)
+      : a_(a),
+        b_(b),
+        r_(r),
+        divisor_(b),
+        bl_(divisor_.limbs()),
+        observer_(current_division_observer()),
+        negative_(a.is_negative()),
+        w_(a) {
+    assert(!a.is_small() && &r != &a && &r != &b);
+    if (bl_.empty()) class_support::throw_division_by_zero();
+    // The working dividend is normalized, or, for a first step that always runs, trimmed down to
+    // the divisor's length.
+    if (first_step_always) {
+      while (w_.limbs_.size() > bl_.size() && w_.limbs_.back() == 0)
+        w_.limbs_.pop_back();
+      force_ = w_.limbs_.size() >= bl_.size();
+    } else {
+      w_.normalize();
+    }
+  }
+
+  void run() {
+    while (step_due())
+      step();
+    finish();
+  }
+
+ private:
+  struct step_record {
+    std::uint32_t digit;
+    std::size_t shift;
+  };
+
+  // A step runs while w has more than two limbs and is not below b (w is normalized there, so the
+  // length-first order is the order of values); what is left is divided in 32-bit arithmetic.
+  bool step_due() const {
+    return force_ || (w_.limbs_.size() > 2 && magnitude::compare(w_.limbs_, bl_) >= 0);
+  }
+
+  // Estimate, subtract, report. Only a forced first step finds w below b: its digit is 0.
+  void step() {
+    if (observer_) observer_->dividend(w_, b_);
+    const bool below = magnitude::compare(w_.limbs_, bl_) < 0;
+    const std::size_t shift = below ? 0 : magnitude::step_shift(w_.limbs_, bl_);
+    const std::uint32_t digit = below ? 0 : magnitude::step_digit(w_.limbs_, shift, bl_, product_);
+    // The multiple b * digit * B^shift under w's sign; zero is never negative.
+    multiple_.assign_int(0);
+    if (digit != 0) {
+      multiple_.limbs_.assign(shift, 0);
+      multiple_.limbs_.insert(multiple_.limbs_.end(), product_.begin(), product_.end());
+      multiple_.positive_ = w_.positive_;
+    }
+    if (observer_) observer_->digit(digit, multiple_);
+    // The partial remainder keeps w's sign: |w| - |multiple| >= 0.
+    if (digit != 0) magnitude::subtract_shifted(w_.limbs_, shift, product_);
+    w_.normalize();
+    if (observer_) observer_->partial_remainder(w_);
+    steps_.push_back({digit, shift});
+    force_ = false;
+  }
+
+  // What is left has at most two limbs, or is below a divisor of more than two. The remainder
+  // keeps the dividend's sign, as every partial remainder does; rem <= x / 2 < 2^31 when the
+  // quotient is not 0, so it fits in small_. Then a := the quotient, rebuilt innermost step first
+  // for the closing reports.
+  void finish() {
+    const std::uint32_t low_b = bl_.size() <= 2 ? magnitude::low_u32(bl_) : 0;
+    std::uint32_t last_quotient = 0;
+    if (bl_.size() <= 2 && w_.low_magnitude() >= low_b) {
+      const std::uint32_t x = w_.low_magnitude();
+      last_quotient = x / low_b;
+      const auto rem = static_cast<std::int32_t>(x % low_b);
+      r_.assign_int(negative_ ? -rem : rem);
+    } else {
+      r_.assign(w_);
+    }
+    a_.small_ = 0;
+    a_.limbs_.assign(steps_.empty() ? 2 : steps_.front().shift + 1, 0);
+    a_.limbs_[0] = static_cast<arbitrary::limb>(last_quotient);
+    if (a_.limbs_.size() > 1) a_.limbs_[1] = static_cast<arbitrary::limb>(last_quotient >> 16);
+    // A zero quotient comes only from a forced first step: it is reported as 0, never -0, and
+    // positive_ then keeps the dividend's sign flag.
+    a_.positive_ =
+        !negative_ || (last_quotient == 0 && !steps_.empty() && steps_.front().digit == 0);
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
+      a_.limbs_[it->shift] = static_cast<arbitrary::limb>(it->digit);
+      if (observer_) observer_->quotient(a_);
+    }
+    a_.positive_ = !negative_;
+    a_.normalize();
+    r_.normalize();
+  }
+
+  arbitrary& a_;
+  const arbitrary& b_;
+  arbitrary& r_;
+  const class_support::magnitude_of divisor_;
+  const magnitude::limb_span bl_;
+  division_observer* const observer_;
+  const bool negative_;
+  arbitrary w_;
+  bool force_ = false;
+  std::vector<step_record> steps_;
+  arbitrary multiple_;
+  magnitude::limb_vector product_;
+};
+
+void arbitrary::divide_magnitude(const arbitrary& b, arbitrary& r) {
+  long_divide(b, r, false);
+}
+
+void arbitrary::long_divide(const arbitrary& b, arbitrary& r, bool first_step_always) {
+  long_division(*this, b, r, first_step_always).run();
+}

@@ -1,0 +1,181 @@
+// The value interface: strict decimal parsing, the arithmetic operators, comparison by value and
+// decimal text, all on top of the in-place operations. Nothing here computes on limbs.
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <arbitrary/arbitrary.hpp>
+
+namespace {
+
+// How many bytes of a rejected text its error message quotes.
+constexpr std::size_t quoted_bytes = 40;
+
+// Text quoted for an error message: at most quoted_bytes bytes, "..." after a cut, bytes outside
+// printable ASCII as \xNN.
+std::string quoted(std::string_view text) {
+  constexpr char hex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const unsigned char c : text.substr(0, quoted_bytes)) {
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  out += '"';
+  if (text.size() > quoted_bytes) out += "...";
+  return out;
+}
+
+// Whether text is an optional sign followed by one or more decimal digits.
+bool is_signed_decimal(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The in-place add, subtract and multiply change their right operand only by promoting a small
+// form to two limbs; a big form is only read. So a small operand goes in as a copy, which holds
+// no limbs and costs no allocation, and a big one as it is.
+template <class Operation>
+arbitrary& apply_in_place(arbitrary& a, const arbitrary& b, Operation operation) {
+  if (b.is_small()) {
+    arbitrary copy(b);
+    return (a.*operation)(copy);
+  }
+  return (a.*operation)(const_cast<arbitrary&>(b));
+}
+
+// a := a / b truncated toward zero, r := a % b under a's sign, without the division trace and
+// without key waits; b == 0 throws std::domain_error and changes nothing. divide_remainder gives
+// exactly the built-in semantics: the quotient of the magnitudes under the sign rule, the
+// remainder under the dividend's sign. With no observer installed for this thread, division runs
+// untraced; other threads keep their own observers.
+void divide_quietly(arbitrary& a, const arbitrary& b, arbitrary& r) {
+  const division_observer_scope untraced(nullptr);
+  a.divide_remainder(b, r);
+}
+
+// A form that greater ranks by value: small, or big with at least two limbs, no zero top limb
+// above the second, and no sign on a zero magnitude. from_limbs can build others.
+bool ranks_by_value(const arbitrary& x) {
+  if (x.is_small()) return true;
+  const auto& l = x.limbs();
+  if (l.size() < 2 || (l.size() > 2 && l.back() == 0)) return false;
+  return x.positive() || l[0] != 0 || l[1] != 0;
+}
+
+// x itself when greater ranks it by value, otherwise its normalized copy in spare.
+const arbitrary& ranked(const arbitrary& x, arbitrary& spare) {
+  if (ranks_by_value(x)) return x;
+  spare = x;
+  spare.normalize();
+  return spare;
+}
+
+}  // namespace
+
+arbitrary arbitrary::parse(std::string_view text) {
+  if (!is_signed_decimal(text))
+    throw std::invalid_argument("arbitrary::parse: not a decimal integer: " + quoted(text));
+  // The text constructor reads a checked text exactly: short text as one integer, long text digit
+  // by digit with the sign from its first byte ('+' is skipped as a non-digit).
+  const std::string terminated(text);
+  arbitrary number(terminated.c_str());
+  number.normalize();
+  // A big form of two limbs after normalize holds less than 2^32; when it fits in 32 bits it
+  // becomes the small form that construction from that int gives.
+  if (!number.is_small() && number.limbs().size() == 2) {
+    const std::uint32_t m = number.low_magnitude();
+    const bool negative = !number.positive();
+    if (m < 0x80000000u || (negative && m == 0x80000000u))
+      number = arbitrary(static_cast<std::int32_t>(negative ? 0u - m : m));
+  }
+  return number;
+}
+
+arbitrary& operator+=(arbitrary& a, const arbitrary& b) {
+  return apply_in_place(a, b, &arbitrary::add);
+}
+
+arbitrary& operator-=(arbitrary& a, const arbitrary& b) {
+  return apply_in_place(a, b, &arbitrary::subtract);
+}
+
+arbitrary& operator*=(arbitrary& a, const arbitrary& b) {
+  return apply_in_place(a, b, &arbitrary::multiply);
+}
+
+arbitrary& operator/=(arbitrary& a, const arbitrary& b) {
+  arbitrary remainder;
+  divide_quietly(a, b, remainder);
+  return a;
+}
+
+arbitrary& operator%=(arbitrary& a, const arbitrary& b) {
+  arbitrary quotient(a);
+  arbitrary remainder;
+  divide_quietly(quotient, b, remainder);
+  a = std::move(remainder);
+  return a;
+}
+
+arbitrary operator+(arbitrary a, const arbitrary& b) {
+  a += b;
+  return a;
+}
+
+arbitrary operator-(arbitrary a, const arbitrary& b) {
+  a -= b;
+  return a;
+}
+
+arbitrary operator*(arbitrary a, const arbitrary& b) {
+  a *= b;
+  return a;
+}
+
+arbitrary operator/(arbitrary a, const arbitrary& b) {
+  a /= b;
+  return a;
+}
+
+arbitrary operator%(arbitrary a, const arbitrary& b) {
+  a %= b;
+  return a;
+}
+
+arbitrary operator-(arbitrary a) {
+  a.negate();
+  return a;
+}
+
+std::strong_ordering operator<=>(const arbitrary& a, const arbitrary& b) {
+  arbitrary a_spare;
+  arbitrary b_spare;
+  const arbitrary& x = ranked(a, a_spare);
+  const arbitrary& y = ranked(b, b_spare);
+  if (x.greater(y)) return std::strong_ordering::greater;
+  if (y.greater(x)) return std::strong_ordering::less;
+  return std::strong_ordering::equal;
+}
+
+bool operator==(const arbitrary& a, const arbitrary& b) {
+  return (a <=> b) == 0;
+}
+
+std::string to_string(const arbitrary& a) {
+  std::ostringstream out;
+  // A small form goes through the stream's integer insertion, which a locale could group.
+  out.imbue(std::locale::classic());
+  out << a;
+  return std::move(out).str();
+}

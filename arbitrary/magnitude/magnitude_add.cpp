@@ -1,0 +1,93 @@
+// Addition and subtraction of magnitudes, in place on limb vectors.
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "limb_words.hpp"
+#include "magnitude.hpp"
+
+namespace magnitude {
+
+namespace {
+
+// The word of the limbs_per_word limbs at p, and the store of one there; through memcpy, as limbs
+// need not lie on a word's alignment.
+word load_word(const limb* p) {
+  word w = 0;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+void store_word(limb* p, word w) {
+  std::memcpy(p, &w, sizeof w);
+}
+
+// r[0, n) := a[0, n) - b[0, n) mod B^n, r possibly a or b; returns the borrow out of the top limb.
+std::uint32_t subtract_n(limb* r, const limb* a, const limb* b, std::size_t n) {
+  // A word of limbs per step while one is left.
+  word word_borrow = 0;
+  std::size_t i = 0;
+  for (; i + limbs_per_word <= n; i += limbs_per_word)
+    store_word(r + i, words::subtract_with_borrow(load_word(a + i), load_word(b + i), word_borrow));
+  auto borrow = static_cast<std::uint32_t>(word_borrow);
+  // Then a limb per step: acc = a - b - borrow + B lies in 0..2B - 1, and its bit 16 is 1 - borrow
+  // out.
+  for (; i < n; ++i) {
+    const std::uint32_t acc = limb_base + a[i] - b[i] - borrow;
+    r[i] = static_cast<limb>(acc & limb_max);
+    borrow = 1 - (acc >> 16);
+  }
+  return borrow;
+}
+
+}  // namespace
+
+void add(limb_vector& z, limb_span y) {
+  if (z.size() < y.size()) z.resize(y.size(), 0);  // never when y is z
+  const std::size_t ny = y.size();
+  // A word of limbs per step while one is left, then a limb. carry is 0 or 1 between steps: a word
+  // plus a word plus 1 is below 2^(W + 1), a limb plus a limb plus 1 below 2^17.
+  word word_carry = 0;
+  std::size_t i = 0;
+  limb* const zp = z.data();
+  for (; i + limbs_per_word <= ny; i += limbs_per_word)
+    store_word(zp + i,
+               words::add_with_carry(load_word(zp + i), load_word(y.data() + i), word_carry));
+  auto carry = static_cast<std::uint32_t>(word_carry);
+  for (; i < ny; ++i) {
+    carry += std::uint32_t{z[i]} + y[i];
+    z[i] = static_cast<limb>(carry & limb_max);
+    carry >>= 16;
+  }
+  for (; i < z.size() && carry != 0; ++i) {
+    carry += z[i];
+    z[i] = static_cast<limb>(carry & limb_max);
+    carry >>= 16;
+  }
+  if (carry != 0) z.push_back(static_cast<limb>(carry));
+}
+
+void subtract_shifted(limb_vector& z, std::size_t shift, limb_span y) {
+  const limb_span b = trimmed(y);
+  if (b.empty()) return;
+  assert(shift + b.size() <= z.size() && "subtract requires z >= y * B^shift");
+  std::uint32_t borrow = subtract_n(z.data() + shift, z.data() + shift, b.data(), b.size());
+  for (std::size_t i = shift + b.size(); i < z.size() && borrow != 0; ++i) {
+    borrow = z[i] == 0 ? 1 : 0;
+    --z[i];
+  }
+  assert(borrow == 0 && "subtract requires z >= y * B^shift");
+}
+
+void subtract_from(limb_vector& z, limb_span x) {
+  assert(x.empty() || x.data() != z.data());
+  if (z.size() < x.size()) z.resize(x.size(), 0);
+  const limb_span a = trimmed(x);
+  assert(significant(z) <= a.size() && "subtract_from requires x >= z");
+  // Above x's value z holds only zero limbs, and x - z leaves them 0.
+  [[maybe_unused]] const std::uint32_t borrow = subtract_n(z.data(), a.data(), z.data(), a.size());
+  assert(borrow == 0 && "subtract_from requires x >= z");
+}
+
+}  // namespace magnitude

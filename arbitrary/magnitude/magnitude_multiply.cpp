@@ -1,0 +1,51 @@
+// Multiplication of magnitudes: by a limb in place, and the product of two sequences over words.
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "limb_words.hpp"
+#include "magnitude.hpp"
+#include "word_multiply.hpp"
+
+namespace magnitude {
+
+void multiply_limb(limb_vector& z, limb m) {
+  // carry + limb * m is at most 65535 * 65535 + 65535 < 2^32, so the carry fits in 32 bits and
+  // what is left after the top limb fits in one limb.
+  std::uint32_t carry = 0;
+  for (limb& d : z) {
+    carry += std::uint32_t{d} * m;
+    d = static_cast<limb>(carry & limb_max);
+    carry >>= 16;
+  }
+  if (carry != 0) z.push_back(static_cast<limb>(carry));
+}
+
+limb_vector multiply(limb_span x, limb_span y) {
+  assert(!x.empty() && !y.empty());
+  // The product is below B^(n + m); it is formed in words and spread into n + m limbs.
+  using words::word;
+  const std::size_t n = x.size();
+  const std::size_t m = y.size();
+  const bool squaring = x.data() == y.data() && n == m;
+  const std::size_t wx = words_for(n);
+  const std::size_t wy = words_for(m);
+  std::vector<word> buffer(wx + wy + wx + wy);
+  word* const a = buffer.data();
+  word* const b = a + wx;
+  word* const product = b + wy;
+  gather(x.data(), n, a);
+  if (squaring) {
+    words::square(product, a, wx);
+  } else {
+    gather(y.data(), m, b);
+    words::multiply(product, a, wx, b, wy);
+  }
+  limb_vector z(n + m);
+  spread(product, z.data(), n + m);
+  if (z.back() == 0) z.pop_back();
+  return z;
+}
+
+}  // namespace magnitude

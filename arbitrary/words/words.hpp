@@ -1,0 +1,284 @@
+// The word layer: unsigned arithmetic on sequences of machine words, and the carry loops that its
+// fast routines are built from.
+//
+// A word is the widest unsigned integer whose full product the compiler forms directly. Where no
+// 128-bit type exists (the 32-bit Windows build) words are 32 bits and their
+// products 64. Sequences are least significant word first, given as a pointer and a count, as in
+// the routines' contracts: "r[0, n) := a[0, n) + b[0, n)" names the words written and read.
+// Unless a contract says otherwise, an output may be the same sequence as an input of the same
+// start (in place) but must not overlap it otherwise.
+#pragma once
+
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// x86-64 under g++ or clang: the carry intrinsics, CPUID and the inline assembly below.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WORDS_X86_64 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
+namespace words {
+
+#if defined(__SIZEOF_INT128__)
+using word = std::uint64_t;
+using double_word = unsigned __int128;
+#else
+using word = std::uint32_t;
+using double_word = std::uint64_t;
+#endif
+
+constexpr unsigned word_bits = 8 * sizeof(word);
+
+// Count of a[0, n) without its zero top words.
+inline std::size_t significant(const word* a, std::size_t n) {
+  while (n > 0 && a[n - 1] == 0)
+    --n;
+  return n;
+}
+
+// Sign of a[0, n) - b[0, n): -1, 0 or 1.
+inline int compare(const word* a, const word* b, std::size_t n) {
+  for (std::size_t i = n; i-- > 0;) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+// Sign of a[0, na) - b[0, nb), the shorter read with zero top words.
+inline int compare(const word* a, std::size_t na, const word* b, std::size_t nb) {
+  na = significant(a, na);
+  nb = significant(b, nb);
+  if (na != nb) return na < nb ? -1 : 1;
+  return compare(a, b, na);
+}
+
+// x + y + carry mod 2^W; carry (0 or 1) becomes the carry out. A word plus a word plus 1 is below
+// 2^(W + 1), so the carry out is 0 or 1 again. On x86-64 one adc.
+inline word add_with_carry(word x, word y, word& carry) {
+#ifdef WORDS_X86_64
+  unsigned long long sum;
+  carry = _addcarry_u64(static_cast<unsigned char>(carry), x, y, &sum);
+  return sum;
+#else
+  const word s = x + carry;
+  const word c1 = s < carry;
+  const word r = s + y;
+  carry = c1 | (r < s);
+  return r;
+#endif
+}
+
+// x - y - borrow mod 2^W; borrow (0 or 1) becomes the borrow out, as a word less a word less 1
+// wraps at most once. On x86-64 one sbb.
+inline word subtract_with_borrow(word x, word y, word& borrow) {
+#ifdef WORDS_X86_64
+  unsigned long long difference;
+  borrow = _subborrow_u64(static_cast<unsigned char>(borrow), x, y, &difference);
+  return difference;
+#else
+  const word d = x - y;
+  const word b1 = d > x;
+  const word r = d - borrow;
+  borrow = b1 | (r > d);
+  return r;
+#endif
+}
+
+// r[0, n) := a[0, n) + b[0, n); returns the carry out of the top word (0 or 1).
+inline word add_n(word* r, const word* a, const word* b, std::size_t n) {
+  word carry = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    r[i] = add_with_carry(a[i], b[i], carry);
+  return carry;
+}
+
+// r[0, n) := a[0, n) + c; returns the carry out of the top word (0 or 1).
+inline word add_1(word* r, const word* a, std::size_t n, word c) {
+  std::size_t i = 0;
+  for (; i < n && c != 0; ++i) {
+    r[i] = a[i] + c;
+    c = r[i] < c;
+  }
+  if (r != a) std::memmove(r + i, a + i, (n - i) * sizeof(word));
+  return c;
+}
+
+// r[0, na) := a[0, na) + b[0, nb); requires na >= nb; returns the carry out of the top word.
+inline word add(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+  assert(na >= nb);
+  const word carry = add_n(r, a, b, nb);
+  return add_1(r + nb, a + nb, na - nb, carry);
+}
+
+// r[0, n) := a[0, n) - b[0, n) mod 2^(nW); returns the borrow out of the top word (0 or 1).
+inline word sub_n(word* r, const word* a, const word* b, std::size_t n) {
+  word borrow = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    r[i] = subtract_with_borrow(a[i], b[i], borrow);
+  return borrow;
+}
+
+// r[0, n) := a[0, n) - c mod 2^(nW); returns the borrow out of the top word (0 or 1).
+inline word sub_1(word* r, const word* a, std::size_t n, word c) {
+  std::size_t i = 0;
+  for (; i < n && c != 0; ++i) {
+    const word x = a[i];
+    r[i] = x - c;
+    c = r[i] > x;
+  }
+  if (r != a) std::memmove(r + i, a + i, (n - i) * sizeof(word));
+  return c;
+}
+
+// r[0, na) := a[0, na) - b[0, nb); requires na >= nb; returns the borrow (0 when a >= b).
+inline word sub(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+  assert(na >= nb);
+  const word borrow = sub_n(r, a, b, nb);
+  return sub_1(r + nb, a + nb, na - nb, borrow);
+}
+
+// r[0, n) := a[0, n) * m; returns the top word of the product.
+inline word mul_1(word* r, const word* a, std::size_t n, word m) {
+  // carry < 2^W at each step, so a * m + carry <= (2^W - 1)^2 + 2^W - 1 < 2^2W.
+  word carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double_word t = static_cast<double_word>(a[i]) * m + carry;
+    r[i] = static_cast<word>(t);
+    carry = static_cast<word>(t >> word_bits);
+  }
+  return carry;
+}
+
+// r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap. The
+// portable loop; the oracle for the processor's own below.
+inline word addmul_1_portable(word* r, const word* a, std::size_t n, word m) {
+  // carry < 2^W at each step, so r + a * m + carry <= (2^W - 1)^2 + 2 * (2^W - 1) = 2^2W - 1.
+  word carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double_word t = static_cast<double_word>(a[i]) * m + r[i] + carry;
+    r[i] = static_cast<word>(t);
+    carry = static_cast<word>(t >> word_bits);
+  }
+  return carry;
+}
+
+#ifdef WORDS_X86_64
+// Whether the processor has mulx (BMI2) and adcx/adox (ADX): CPUID leaf 7, EBX bits 8 and 19.
+inline bool processor_has_mulx_adx() {
+  static const bool has = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx >> 8 & 1) != 0 &&
+           (ebx >> 19 & 1) != 0;
+  }();
+  return has;
+}
+
+// addmul_1 with mulx and two carry chains, for processors with BMI2 and ADX. Each step adds the
+// high word of the step before with adcx (carry flag) and r's word with adox (overflow flag), so
+// the two additions do not wait on each other; mulx touches neither flag, and the loop moves on
+// with lea and jrcxz, which touch none. Four steps per pass, the n mod 4 words below them by the
+// portable loop first. At the end both flags go into the last high word, which cannot overflow:
+// the sum is below 2^((n+1)W).
+inline word addmul_1_mulx(word* r, const word* a, std::size_t n, word m) {
+  const std::size_t head = n % 4;
+  word high = addmul_1_portable(r, a, head, m);
+  n -= head;
+  if (n == 0) return high;
+  a += head;
+  r += head;
+  word low;
+  word next;
+  const word zero = 0;
+  __asm__(
+      "xor %k[low], %k[low]\n\t"  // clears both flags
+      "1:\n\t"
+      "mulx 0(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "adox 0(%[r]), %[low]\n\t"
+      "mov %[low], 0(%[r])\n\t"
+      "mov %[next], %[high]\n\t"
+      "mulx 8(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "adox 8(%[r]), %[low]\n\t"
+      "mov %[low], 8(%[r])\n\t"
+      "mov %[next], %[high]\n\t"
+      "mulx 16(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "adox 16(%[r]), %[low]\n\t"
+      "mov %[low], 16(%[r])\n\t"
+      "mov %[next], %[high]\n\t"
+      "mulx 24(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "adox 24(%[r]), %[low]\n\t"
+      "mov %[low], 24(%[r])\n\t"
+      "mov %[next], %[high]\n\t"
+      "lea 32(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "lea -4(%[n]), %[n]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "adcx %[zero], %[high]\n\t"
+      "adox %[zero], %[high]\n\t"
+      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(n), [high] "+&r"(high), [low] "=&r"(low),
+        [next] "=&r"(next)
+      : "d"(m), [zero] "r"(zero)
+      : "cc", "memory");
+  return high;
+}
+#endif
+
+// r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap.
+inline word addmul_1(word* r, const word* a, std::size_t n, word m) {
+#ifdef WORDS_X86_64
+  if (processor_has_mulx_adx()) return addmul_1_mulx(r, a, n, m);
+#endif
+  return addmul_1_portable(r, a, n, m);
+}
+
+// r[0, n) -= a[0, n) * m mod 2^(nW); returns what is borrowed out of the top word. r and a do not
+// overlap.
+inline word submul_1(word* r, const word* a, std::size_t n, word m) {
+  // carry < 2^W at each step: a * m + carry <= 2^2W - 2^W, so its high word is at most 2^W - 1,
+  // and when it is that the low word is 0 and nothing more is borrowed.
+  word carry = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double_word t = static_cast<double_word>(a[i]) * m + carry;
+    const word low = static_cast<word>(t);
+    const word x = r[i];
+    r[i] = x - low;
+    carry = static_cast<word>(t >> word_bits) + (r[i] > x);
+  }
+  return carry;
+}
+
+// r[0, n) := a[0, n) << s; requires 0 < s < W; returns the bits shifted out of the top word.
+// r may be a, or start above it.
+inline word lshift(word* r, const word* a, std::size_t n, unsigned s) {
+  assert(s > 0 && s < word_bits);
+  if (n == 0) return 0;
+  const word out = a[n - 1] >> (word_bits - s);
+  for (std::size_t i = n - 1; i > 0; --i)
+    r[i] = (a[i] << s) | (a[i - 1] >> (word_bits - s));
+  r[0] = a[0] << s;
+  return out;
+}
+
+// r[0, n) := a[0, n) >> s; requires 0 < s < W; returns the bits shifted out of the bottom word,
+// in its top s bits. r may be a, or start below it.
+inline word rshift(word* r, const word* a, std::size_t n, unsigned s) {
+  assert(s > 0 && s < word_bits);
+  if (n == 0) return 0;
+  const word out = a[0] << (word_bits - s);
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    r[i] = (a[i] >> s) | (a[i + 1] << (word_bits - s));
+  r[n - 1] = a[n - 1] >> s;
+  return out;
+}
+
+}  // namespace words
