@@ -24,12 +24,12 @@ void store_word(limb* p, word w) {
 }
 
 // r[0, n) := a[0, n) - b[0, n) mod B^n, r possibly a or b; returns the borrow out of the top limb.
-std::uint32_t subtract_n(limb* r, const limb* a, const limb* b, std::size_t n) {
+std::uint32_t sub_limbs_vv(limb* r, const limb* a, const limb* b, std::size_t n) {
   // A word of limbs per step while one is left.
   word word_borrow = 0;
   std::size_t i = 0;
   for (; i + limbs_per_word <= n; i += limbs_per_word)
-    store_word(r + i, words::subtract_with_borrow(load_word(a + i), load_word(b + i), word_borrow));
+    store_word(r + i, words::sub_ww(load_word(a + i), load_word(b + i), word_borrow));
   auto borrow = static_cast<std::uint32_t>(word_borrow);
   // Then a limb per step: acc = a - b - borrow + B lies in 0..2B - 1, and its bit 16 is 1 - borrow
   // out.
@@ -52,8 +52,7 @@ void add(limb_vector& z, limb_span y) {
   std::size_t i = 0;
   limb* const zp = z.data();
   for (; i + limbs_per_word <= ny; i += limbs_per_word)
-    store_word(zp + i,
-               words::add_with_carry(load_word(zp + i), load_word(y.data() + i), word_carry));
+    store_word(zp + i, words::add_ww(load_word(zp + i), load_word(y.data() + i), word_carry));
   auto carry = static_cast<std::uint32_t>(word_carry);
   for (; i < ny; ++i) {
     carry += std::uint32_t{z[i]} + y[i];
@@ -72,7 +71,7 @@ void subtract_shifted(limb_vector& z, std::size_t shift, limb_span y) {
   const limb_span b = trimmed(y);
   if (b.empty()) return;
   assert(shift + b.size() <= z.size() && "subtract requires z >= y * B^shift");
-  std::uint32_t borrow = subtract_n(z.data() + shift, z.data() + shift, b.data(), b.size());
+  std::uint32_t borrow = sub_limbs_vv(z.data() + shift, z.data() + shift, b.data(), b.size());
   for (std::size_t i = shift + b.size(); i < z.size() && borrow != 0; ++i) {
     borrow = z[i] == 0 ? 1 : 0;
     --z[i];
@@ -86,7 +85,8 @@ void subtract_from(limb_vector& z, limb_span x) {
   const limb_span a = trimmed(x);
   assert(significant(z) <= a.size() && "subtract_from requires x >= z");
   // Above x's value z holds only zero limbs, and x - z leaves them 0.
-  [[maybe_unused]] const std::uint32_t borrow = subtract_n(z.data(), a.data(), z.data(), a.size());
+  [[maybe_unused]] const std::uint32_t borrow =
+      sub_limbs_vv(z.data(), a.data(), z.data(), a.size());
   assert(borrow == 0 && "subtract_from requires x >= z");
 }
 

@@ -159,7 +159,7 @@ std::size_t read_recursive(const char* text, std::size_t n, word* out, std::size
     multiply(out + zw, power_k.words.data(), np, high.data(), nh);
   }
   if (nl != 0) {
-    [[maybe_unused]] const word carry = add(out, out, total, low.data(), nl);
+    [[maybe_unused]] const word carry = add_uneven(out, out, total, low.data(), nl);
     assert(carry == 0);
   }
   return significant(out, total);
@@ -229,7 +229,7 @@ void append_zeros(std::vector<word>& value, std::size_t zeros) {
     multiply(r.data() + shift_words, fives.data(), fives.size(), value.data(), value.size());
   }
   if (shift_bits != 0) {
-    r.back() = lshift(r.data() + shift_words, r.data() + shift_words, r.size() - 1 - shift_words,
+    r.back() = shl_vu(r.data() + shift_words, r.data() + shift_words, r.size() - 1 - shift_words,
                       shift_bits);
   }
   r.resize(significant(r.data(), r.size()));

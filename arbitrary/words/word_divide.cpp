@@ -147,14 +147,14 @@ void schoolbook_window(word* q, word* w, std::size_t m, const normalised_divisor
     word qhat;
     if (u2 == d1 && u1 == d0) [[unlikely]] {
       qhat = all_ones;
-      const word borrow = submul_1(u, b, nb, qhat);
+      const word borrow = submul_vvw(u, b, nb, qhat);
       assert(borrow == u2);
       u[nb] = u2 - borrow;
     } else {
       double_word top;
       qhat = divide_3by2(top, u2, u1, u[nb - 2], d1, d0, d.v2);
       // u - qhat * b = top * B^(nb - 2) + u[0, nb - 2) - qhat * b[0, nb - 2).
-      const word borrow = submul_1(u, b, nb - 2, qhat);
+      const word borrow = submul_vvw(u, b, nb - 2, qhat);
       const auto t0 = static_cast<word>(top);
       const auto t1 = static_cast<word>(top >> word_bits);
       const word borrow0 = t0 < borrow;
@@ -164,7 +164,7 @@ void schoolbook_window(word* q, word* w, std::size_t m, const normalised_divisor
       if (t1 < borrow0) [[unlikely]] {
         // The window went below zero by less than b: add b back; its carry out cancels the borrow.
         --qhat;
-        add_n(u, u, b, nb);
+        add_vv(u, u, b, nb);
       }
     }
     q[j] = qhat;
@@ -193,7 +193,7 @@ void divide_block(word* q, word* w, std::size_t m, const normalised_divisor& d,
   // w's top m words are at most b's top m words; when equal, the quotient by bt is B^m + q^.
   word high = 0;
   if (compare(w + nb, d.b + k, m) >= 0) {
-    sub_n(w + nb, w + nb, d.b + k, m);
+    sub_vv(w + nb, w + nb, d.b + k, m);
     high = 1;
   }
   divide_block(q, w + k, m, top_of(d, m), leaf_words, scratch);
@@ -204,11 +204,11 @@ void divide_block(word* q, word* w, std::size_t m, const normalised_divisor& d,
   } else {
     multiply(scratch, d.b, k, q, m);
   }
-  word borrow = sub_n(w, w, scratch, nb);
-  if (high != 0) borrow += sub_n(w + m, w + m, d.b, k);
+  word borrow = sub_vv(w, w, scratch, nb);
+  if (high != 0) borrow += sub_vv(w + m, w + m, d.b, k);
   while (borrow != 0) {
-    high -= sub_1(q, q, m, 1);
-    borrow -= add_n(w, w, d.b, nb);
+    high -= sub_vw(q, q, m, 1);
+    borrow -= add_vv(w, w, d.b, nb);
   }
   assert(high == 0);
 }
@@ -225,8 +225,8 @@ normalised_operands normalise(const word* a, std::size_t na, const word* b, std:
   normalised_operands n{std::vector<word>(na + 1), std::vector<word>(b, b + nb),
                         static_cast<unsigned>(std::countl_zero(b[nb - 1]))};
   if (n.s != 0) {
-    n.a[na] = lshift(n.a.data(), a, na, n.s);
-    lshift(n.b.data(), n.b.data(), nb, n.s);
+    n.a[na] = shl_vu(n.a.data(), a, na, n.s);
+    shl_vu(n.b.data(), n.b.data(), nb, n.s);
   } else {
     std::copy(a, a + na, n.a.begin());
   }
@@ -238,7 +238,7 @@ void unnormalise_remainder(word* r, const normalised_operands& n, std::size_t nb
   if (n.s == 0) {
     std::copy(n.a.begin(), n.a.begin() + static_cast<std::ptrdiff_t>(nb), r);
   } else {
-    rshift(r, n.a.data(), nb, n.s);
+    shr_vu(r, n.a.data(), nb, n.s);
   }
 }
 

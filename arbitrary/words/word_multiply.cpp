@@ -70,9 +70,9 @@ word addmul_2(word* r, const word* a, std::size_t n, word b0, word b1, word c = 
   // The processor's one-row kernel, twice, is faster than the portable two rows: r[0, n + 1)
   // first gets r + a * b0 + c, then r[1, n + 1) gets a * b1 more.
   if (processor_has_mulx_adx()) {
-    const word carry = addmul_1_mulx(r, a, n, b0);
-    r[n] = carry + add_1(r, r, n, c);
-    return addmul_1_mulx(r + 1, a, n, b1);
+    const word carry = addmul_vvw_mulx(r, a, n, b0);
+    r[n] = carry + add_vw(r, r, n, c);
+    return addmul_vvw_mulx(r + 1, a, n, b1);
   }
 #endif
   // low and high are what is still to be added at words i and i + 1; each step's sums are at most
@@ -94,23 +94,23 @@ word addmul_2(word* r, const word* a, std::size_t n, word b0, word b1, word c = 
 // The schoolbook product two rows at a time; same contract as multiply_basecase, which it
 // replaces below the Karatsuba threshold.
 void multiply_rows(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
-  r[na] = mul_1(r, a, na, b[0]);
+  r[na] = mul_vw(r, a, na, b[0]);
   // Invariant: r[0, j + na) holds a * b[0, j).
   std::size_t j = 1;
   for (; j + 1 < nb; j += 2)
     r[j + na + 1] = addmul_2(r + j, a, na, b[j], b[j + 1]);
-  if (j < nb) r[j + na] = addmul_1(r + j, a, na, b[j]);
+  if (j < nb) r[j + na] = addmul_vvw(r + j, a, na, b[j]);
 }
 
 // d[0, m) := |x[0, m) - y[0, ny)|; requires ny <= m; returns whether x < y.
 bool absolute_difference(word* d, const word* x, std::size_t m, const word* y, std::size_t ny) {
   assert(ny <= m);
   if (compare(x, m, y, ny) >= 0) {
-    sub(d, x, m, y, ny);
+    sub_uneven(d, x, m, y, ny);
     return false;
   }
   // x < y < B^ny, so the top m - ny words of x are zero.
-  sub_n(d, y, x, ny);
+  sub_vv(d, y, x, ny);
   std::fill(d + ny, d + m, word{0});
   return true;
 }
@@ -158,21 +158,21 @@ void karatsuba(word* r, const word* a, const word* b, std::size_t n, word* scrat
   }
   // middle := a0 b0 + a1 b1 -/+ |(a1 - a0)(b1 - b0)|, which is a0 b1 + a1 b0 < 2 B^2m.
   std::copy(r + 2 * h, r + 2 * n, middle);
-  middle[2 * m] = add(middle, middle, 2 * m, r, 2 * h);
+  middle[2 * m] = add_uneven(middle, middle, 2 * m, r, 2 * h);
   if (negative) {
-    add(middle, middle, 2 * m + 1, t, 2 * m);
+    add_uneven(middle, middle, 2 * m + 1, t, 2 * m);
   } else {
-    sub(middle, middle, 2 * m + 1, t, 2 * m);
+    sub_uneven(middle, middle, 2 * m + 1, t, 2 * m);
   }
   // The sum is a * b < B^2n, so nothing is carried out of the top.
-  add(r + h, r + h, 2 * n - h, middle, 2 * m + 1);
+  add_uneven(r + h, r + h, 2 * n - h, middle, 2 * m + 1);
 }
 
 // r[from, 2n) += c, c trimmed of its zero top words; the sum stays below B^2n.
 void add_coefficient(word* r, std::size_t n, std::size_t from, const word* c, std::size_t nc) {
   nc = significant(c, nc);
   assert(nc <= 2 * n - from);
-  add(r + from, r + from, 2 * n - from, c, nc);
+  add_uneven(r + from, r + from, 2 * n - from, c, nc);
 }
 
 // One Toom-3 level. With a = a2 X^2 + a1 X + a0 at X = B^k (k = ceil(n / 3), a2 of s = n - 2k
@@ -205,33 +205,33 @@ void toom3(word* r, const word* a, const word* b, std::size_t n, word* scratch, 
 
   // Evaluations of a: pa := a0 + a2, ma := |pa - a1| (a(-1) up to sign), pa := a(1) < 3 B^k, and
   // later pa := 2 (pa + a2) - a0 = a(2) < 7 B^k.
-  pa[k] = add(pa, a, k, a2, s);
+  pa[k] = add_uneven(pa, a, k, a2, s);
   bool negative = absolute_difference(ma, pa, k + 1, a1, k);
-  add(pa, pa, k + 1, a1, k);
+  add_uneven(pa, pa, k + 1, a1, k);
   if (squaring) {
     negative = false;  // the value at -1 is a square
     square_balanced(vm1, ma, k + 1, below);
     square_balanced(v1, pa, k + 1, below);
-    add(pa, pa, k + 1, a2, s);
-    lshift(pa, pa, k + 1, 1);
-    sub(pa, pa, k + 1, a, k);
+    add_uneven(pa, pa, k + 1, a2, s);
+    shl_vu(pa, pa, k + 1, 1);
+    sub_uneven(pa, pa, k + 1, a, k);
     square_balanced(v2, pa, k + 1, below);
     square_balanced(r, a, k, below);
     square_balanced(r + 4 * k, a2, s, below);
   } else {
     const word* const b1 = b + k;
     const word* const b2 = b + 2 * k;
-    pb[k] = add(pb, b, k, b2, s);
+    pb[k] = add_uneven(pb, b, k, b2, s);
     negative = negative != absolute_difference(mb, pb, k + 1, b1, k);
-    add(pb, pb, k + 1, b1, k);
+    add_uneven(pb, pb, k + 1, b1, k);
     multiply_balanced(vm1, ma, mb, k + 1, below);
     multiply_balanced(v1, pa, pb, k + 1, below);
-    add(pa, pa, k + 1, a2, s);
-    lshift(pa, pa, k + 1, 1);
-    sub(pa, pa, k + 1, a, k);
-    add(pb, pb, k + 1, b2, s);
-    lshift(pb, pb, k + 1, 1);
-    sub(pb, pb, k + 1, b, k);
+    add_uneven(pa, pa, k + 1, a2, s);
+    shl_vu(pa, pa, k + 1, 1);
+    sub_uneven(pa, pa, k + 1, a, k);
+    add_uneven(pb, pb, k + 1, b2, s);
+    shl_vu(pb, pb, k + 1, 1);
+    sub_uneven(pb, pb, k + 1, b, k);
     multiply_balanced(v2, pa, pb, k + 1, below);
     multiply_balanced(r, a, b, k, below);
     multiply_balanced(r + 4 * k, a2, b2, s, below);
@@ -241,22 +241,22 @@ void toom3(word* r, const word* a, const word* b, std::size_t n, word* scratch, 
 
   // The interpolation, with vm1 held as its magnitude and the flag negative.
   if (negative) {
-    add_n(v2, v2, vm1, length);
-    add_n(vm1, v1, vm1, length);
+    add_vv(v2, v2, vm1, length);
+    add_vv(vm1, v1, vm1, length);
   } else {
-    sub_n(v2, v2, vm1, length);
-    sub_n(vm1, v1, vm1, length);
+    sub_vv(v2, v2, vm1, length);
+    sub_vv(vm1, v1, vm1, length);
   }
   divide_exact_by_3(v2, length);
-  rshift(vm1, vm1, length, 1);
-  sub(v1, v1, length, v0, 2 * k);
-  sub_n(v2, v2, v1, length);
-  rshift(v2, v2, length, 1);
-  sub_n(v1, v1, vm1, length);
-  sub(v1, v1, length, vinf, 2 * s);
-  sub(v2, v2, length, vinf, 2 * s);
-  sub(v2, v2, length, vinf, 2 * s);
-  sub_n(vm1, vm1, v2, length);
+  shr_vu(vm1, vm1, length, 1);
+  sub_uneven(v1, v1, length, v0, 2 * k);
+  sub_vv(v2, v2, v1, length);
+  shr_vu(v2, v2, length, 1);
+  sub_vv(v1, v1, vm1, length);
+  sub_uneven(v1, v1, length, vinf, 2 * s);
+  sub_uneven(v2, v2, length, vinf, 2 * s);
+  sub_uneven(v2, v2, length, vinf, 2 * s);
+  sub_vv(vm1, vm1, v2, length);
 
   // c = c0 + c1 X + c2 X^2 + c3 X^3 + c4 X^4, with c0 and c4 already in place; every partial sum
   // is at most c < B^2n.
@@ -308,13 +308,13 @@ void multiply_by_pieces(word* r, const word* a, std::size_t na, const word* b, s
   for (; offset + nb <= na; offset += nb) {
     multiply_balanced(piece, a + offset, b, nb, scratch);
     std::copy(piece + nb, piece + 2 * nb, r + offset + nb);
-    add(r + offset, r + offset, 2 * nb, piece, nb);
+    add_uneven(r + offset, r + offset, 2 * nb, piece, nb);
   }
   if (offset < na) {
     const std::size_t rest = na - offset;
     multiply(piece, b, nb, a + offset, rest);
     std::copy(piece + nb, piece + nb + rest, r + offset + nb);
-    add(r + offset, r + offset, nb + rest, piece, nb);
+    add_uneven(r + offset, r + offset, nb + rest, piece, nb);
   }
 }
 
@@ -324,9 +324,9 @@ void multiply_basecase(word* r, const word* a, std::size_t na, const word* b, st
   assert(na >= 1 && nb >= 1);
   // The portable loop whatever the processor, so that the reference shares no kernel with the
   // products tested against it.
-  r[na] = mul_1(r, a, na, b[0]);
+  r[na] = mul_vw(r, a, na, b[0]);
   for (std::size_t j = 1; j < nb; ++j)
-    r[na + j] = addmul_1_portable(r + j, a, na, b[j]);
+    r[na + j] = addmul_vvw_portable(r + j, a, na, b[j]);
 }
 
 void square_basecase(word* r, const word* a, std::size_t n) {
@@ -343,9 +343,9 @@ void square_basecase(word* r, const word* a, std::size_t n) {
     r[i + n + 1] = addmul_2(r + 2 * i + 2, a + i + 2, n - i - 2, a[i], a[i + 1],
                             static_cast<word>(t >> word_bits));
   }
-  if (i + 1 < n) r[i + n] = addmul_1(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+  if (i + 1 < n) r[i + n] = addmul_vvw(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
   // The cross products sum to less than half of a^2 < 2^(2nW), so doubling loses no top bit.
-  lshift(r, r, 2 * n, 1);
+  shl_vu(r, r, 2 * n, 1);
   // carry is 0 or 1 between steps: a word plus a word plus 1 is below 2^(W + 1).
   word carry = 0;
   for (std::size_t i = 0; i < n; ++i) {

@@ -262,7 +262,7 @@ void recombine(word* r, std::size_t size, const std::array<std::vector<word>, 3>
     const word value[3] = {static_cast<word>(low), static_cast<word>(high),
                            static_cast<word>(high >> word_bits)};
     word sum[3];
-    const word out = add_n(sum, value, carry, 3);
+    const word out = add_vv(sum, value, carry, 3);
     r[j] = sum[0];
     carry[0] = sum[1];
     carry[1] = sum[2];
@@ -307,8 +307,8 @@ void transform_product(word* r, const word* a, std::size_t na, const word* b, st
   // x := x + carry B^(N/2) mod (B^(N/2) - 1), as B^(N/2) = 1 there. x may come out as
   // B^(N/2) - 1 in place of 0; below, either form of 0 gives the same (x - L) for L > 0, and L = 0
   // with a b = 0 mod (B^(N/2) - 1) means a b = 0, whose convolution is 0 in the first form.
-  for (word out = add(x.data(), x.data(), half, carry, 3); out != 0;)
-    out = add_1(x.data(), x.data(), half, out);
+  for (word out = add_uneven(x.data(), x.data(), half, carry, 3); out != 0;)
+    out = add_vw(x.data(), x.data(), half, out);
   // low := a b mod B^m, from the low m words of each factor.
   const std::size_t ma = std::min(na, m);
   const std::size_t mb = std::min(nb, m);
@@ -320,7 +320,7 @@ void transform_product(word* r, const word* a, std::size_t na, const word* b, st
   }
   // x := (x - L) mod (B^(N/2) - 1): when x < L, x - L + B^(N/2) - 1, which is at least 1 below
   // B^(N/2) - 1 and so no further borrow.
-  if (sub(x.data(), x.data(), half, low.data(), m) != 0) sub_1(x.data(), x.data(), half, 1);
+  if (sub_uneven(x.data(), x.data(), half, low.data(), m) != 0) sub_vw(x.data(), x.data(), half, 1);
   std::copy(low.begin(), low.begin() + static_cast<std::ptrdiff_t>(m), r);
   std::copy(x.begin() + static_cast<std::ptrdiff_t>(m), x.end(), r + m);
   std::copy(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(m), r + half);

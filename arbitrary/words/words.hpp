@@ -7,6 +7,11 @@
 // the routines' contracts: "r[0, n) := a[0, n) + b[0, n)" names the words written and read.
 // Unless a contract says otherwise, an output may be the same sequence as an input of the same
 // start (in place) but must not overlap it otherwise.
+//
+// The carry loops' names say their operands: v a word sequence, w one word, u a bit count. So
+// add_ww is one word step with its carry, add_vv adds two sequences of one length, add_vw a word
+// to a sequence, add_uneven a shorter sequence to a longer one, addmul_vvw adds a sequence times
+// a word, shl_vu shifts a sequence by bits.
 #pragma once
 
 #include <bit>
@@ -59,7 +64,7 @@ inline int compare(const word* a, std::size_t na, const word* b, std::size_t nb)
 
 // x + y + carry mod 2^W; carry (0 or 1) becomes the carry out. A word plus a word plus 1 is below
 // 2^(W + 1), so the carry out is 0 or 1 again. On x86-64 one adc.
-inline word add_with_carry(word x, word y, word& carry) {
+inline word add_ww(word x, word y, word& carry) {
 #ifdef WORDS_X86_64
   unsigned long long sum;
   carry = _addcarry_u64(static_cast<unsigned char>(carry), x, y, &sum);
@@ -75,7 +80,7 @@ inline word add_with_carry(word x, word y, word& carry) {
 
 // x - y - borrow mod 2^W; borrow (0 or 1) becomes the borrow out, as a word less a word less 1
 // wraps at most once. On x86-64 one sbb.
-inline word subtract_with_borrow(word x, word y, word& borrow) {
+inline word sub_ww(word x, word y, word& borrow) {
 #ifdef WORDS_X86_64
   unsigned long long difference;
   borrow = _subborrow_u64(static_cast<unsigned char>(borrow), x, y, &difference);
@@ -90,15 +95,15 @@ inline word subtract_with_borrow(word x, word y, word& borrow) {
 }
 
 // r[0, n) := a[0, n) + b[0, n); returns the carry out of the top word (0 or 1).
-inline word add_n(word* r, const word* a, const word* b, std::size_t n) {
+inline word add_vv(word* r, const word* a, const word* b, std::size_t n) {
   word carry = 0;
   for (std::size_t i = 0; i < n; ++i)
-    r[i] = add_with_carry(a[i], b[i], carry);
+    r[i] = add_ww(a[i], b[i], carry);
   return carry;
 }
 
 // r[0, n) := a[0, n) + c; returns the carry out of the top word (0 or 1).
-inline word add_1(word* r, const word* a, std::size_t n, word c) {
+inline word add_vw(word* r, const word* a, std::size_t n, word c) {
   std::size_t i = 0;
   for (; i < n && c != 0; ++i) {
     r[i] = a[i] + c;
@@ -109,22 +114,22 @@ inline word add_1(word* r, const word* a, std::size_t n, word c) {
 }
 
 // r[0, na) := a[0, na) + b[0, nb); requires na >= nb; returns the carry out of the top word.
-inline word add(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+inline word add_uneven(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
   assert(na >= nb);
-  const word carry = add_n(r, a, b, nb);
-  return add_1(r + nb, a + nb, na - nb, carry);
+  const word carry = add_vv(r, a, b, nb);
+  return add_vw(r + nb, a + nb, na - nb, carry);
 }
 
 // r[0, n) := a[0, n) - b[0, n) mod 2^(nW); returns the borrow out of the top word (0 or 1).
-inline word sub_n(word* r, const word* a, const word* b, std::size_t n) {
+inline word sub_vv(word* r, const word* a, const word* b, std::size_t n) {
   word borrow = 0;
   for (std::size_t i = 0; i < n; ++i)
-    r[i] = subtract_with_borrow(a[i], b[i], borrow);
+    r[i] = sub_ww(a[i], b[i], borrow);
   return borrow;
 }
 
 // r[0, n) := a[0, n) - c mod 2^(nW); returns the borrow out of the top word (0 or 1).
-inline word sub_1(word* r, const word* a, std::size_t n, word c) {
+inline word sub_vw(word* r, const word* a, std::size_t n, word c) {
   std::size_t i = 0;
   for (; i < n && c != 0; ++i) {
     const word x = a[i];
@@ -136,14 +141,14 @@ inline word sub_1(word* r, const word* a, std::size_t n, word c) {
 }
 
 // r[0, na) := a[0, na) - b[0, nb); requires na >= nb; returns the borrow (0 when a >= b).
-inline word sub(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+inline word sub_uneven(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
   assert(na >= nb);
-  const word borrow = sub_n(r, a, b, nb);
-  return sub_1(r + nb, a + nb, na - nb, borrow);
+  const word borrow = sub_vv(r, a, b, nb);
+  return sub_vw(r + nb, a + nb, na - nb, borrow);
 }
 
 // r[0, n) := a[0, n) * m; returns the top word of the product.
-inline word mul_1(word* r, const word* a, std::size_t n, word m) {
+inline word mul_vw(word* r, const word* a, std::size_t n, word m) {
   // carry < 2^W at each step, so a * m + carry <= (2^W - 1)^2 + 2^W - 1 < 2^2W.
   word carry = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -156,7 +161,7 @@ inline word mul_1(word* r, const word* a, std::size_t n, word m) {
 
 // r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap. The
 // portable loop; the oracle for the processor's own below.
-inline word addmul_1_portable(word* r, const word* a, std::size_t n, word m) {
+inline word addmul_vvw_portable(word* r, const word* a, std::size_t n, word m) {
   // carry < 2^W at each step, so r + a * m + carry <= (2^W - 1)^2 + 2 * (2^W - 1) = 2^2W - 1.
   word carry = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -178,15 +183,15 @@ inline bool processor_has_mulx_adx() {
   return has;
 }
 
-// addmul_1 with mulx and two carry chains, for processors with BMI2 and ADX. Each step adds the
+// addmul_vvw with mulx and two carry chains, for processors with BMI2 and ADX. Each step adds the
 // high word of the step before with adcx (carry flag) and r's word with adox (overflow flag), so
 // the two additions do not wait on each other; mulx touches neither flag, and the loop moves on
 // with lea and jrcxz, which touch none. Four steps per pass, the n mod 4 words below them by the
 // portable loop first. At the end both flags go into the last high word, which cannot overflow:
 // the sum is below 2^((n+1)W).
-inline word addmul_1_mulx(word* r, const word* a, std::size_t n, word m) {
+inline word addmul_vvw_mulx(word* r, const word* a, std::size_t n, word m) {
   const std::size_t head = n % 4;
-  word high = addmul_1_portable(r, a, head, m);
+  word high = addmul_vvw_portable(r, a, head, m);
   n -= head;
   if (n == 0) return high;
   a += head;
@@ -234,16 +239,16 @@ inline word addmul_1_mulx(word* r, const word* a, std::size_t n, word m) {
 #endif
 
 // r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap.
-inline word addmul_1(word* r, const word* a, std::size_t n, word m) {
+inline word addmul_vvw(word* r, const word* a, std::size_t n, word m) {
 #ifdef WORDS_X86_64
-  if (processor_has_mulx_adx()) return addmul_1_mulx(r, a, n, m);
+  if (processor_has_mulx_adx()) return addmul_vvw_mulx(r, a, n, m);
 #endif
-  return addmul_1_portable(r, a, n, m);
+  return addmul_vvw_portable(r, a, n, m);
 }
 
 // r[0, n) -= a[0, n) * m mod 2^(nW); returns what is borrowed out of the top word. r and a do not
 // overlap.
-inline word submul_1(word* r, const word* a, std::size_t n, word m) {
+inline word submul_vvw(word* r, const word* a, std::size_t n, word m) {
   // carry < 2^W at each step: a * m + carry <= 2^2W - 2^W, so its high word is at most 2^W - 1,
   // and when it is that the low word is 0 and nothing more is borrowed.
   word carry = 0;
@@ -259,7 +264,7 @@ inline word submul_1(word* r, const word* a, std::size_t n, word m) {
 
 // r[0, n) := a[0, n) << s; requires 0 < s < W; returns the bits shifted out of the top word.
 // r may be a, or start above it.
-inline word lshift(word* r, const word* a, std::size_t n, unsigned s) {
+inline word shl_vu(word* r, const word* a, std::size_t n, unsigned s) {
   assert(s > 0 && s < word_bits);
   if (n == 0) return 0;
   const word out = a[n - 1] >> (word_bits - s);
@@ -271,7 +276,7 @@ inline word lshift(word* r, const word* a, std::size_t n, unsigned s) {
 
 // r[0, n) := a[0, n) >> s; requires 0 < s < W; returns the bits shifted out of the bottom word,
 // in its top s bits. r may be a, or start below it.
-inline word rshift(word* r, const word* a, std::size_t n, unsigned s) {
+inline word shr_vu(word* r, const word* a, std::size_t n, unsigned s) {
   assert(s > 0 && s < word_bits);
   if (n == 0) return 0;
   const word out = a[0] << (word_bits - s);

@@ -34,7 +34,7 @@ constexpr word top_bit = word{1} << (words::word_bits - 1);
   if (words::compare(r.data(), b.data(), nb) >= 0) return ::testing::AssertionFailure() << "r >= b";
   vec product(na + 1, 0);
   words::multiply_basecase(product.data(), q.data(), q.size(), b.data(), nb);
-  const word carry = words::add(product.data(), product.data(), na + 1, r.data(), nb);
+  const word carry = words::add_uneven(product.data(), product.data(), na + 1, r.data(), nb);
   if (carry != 0 || product[na] != 0 || words::compare(product.data(), a.data(), na) != 0)
     return ::testing::AssertionFailure() << "q * b + r != a (na " << na << ", nb " << nb << ")";
   return ::testing::AssertionSuccess();

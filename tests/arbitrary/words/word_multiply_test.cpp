@@ -110,8 +110,8 @@ TEST(WordMultiply, ProcessorKernelMatchesThePortableLoop) {
       sequence r = n == 0 ? sequence{} : operand(n, random, {n / 3, n - 1});
       if (n % 3 == 0) std::fill(r.begin(), r.end(), all_ones);
       sequence expected = r;
-      const word expected_carry = words::addmul_1_portable(expected.data(), a.data(), n, m);
-      EXPECT_EQ(words::addmul_1_mulx(r.data(), a.data(), n, m), expected_carry) << "n = " << n;
+      const word expected_carry = words::addmul_vvw_portable(expected.data(), a.data(), n, m);
+      EXPECT_EQ(words::addmul_vvw_mulx(r.data(), a.data(), n, m), expected_carry) << "n = " << n;
       EXPECT_TRUE(same(r, expected)) << "n = " << n << ", m = " << m;
     }
   }
