@@ -71,6 +71,16 @@ void progress_line::pass_started(std::int32_t pass, std::int32_t length) {
   draw(text);
 }
 
+void progress_line::integer_digit_found(std::size_t digit, std::size_t digits,
+                                        std::int32_t length) {
+  const clock::time_point now = clock::now();
+  if (now - drawn_at_ < refresh) return;
+  drawn_at_ = now;
+  draw("sqrt_digits: pass 0 of " + std::to_string(length) + ", integer digit " +
+       std::to_string(digit) + " of " + std::to_string(digits) + ", " +
+       clock_text(std::chrono::duration<double>(now - start_).count()) + " elapsed");
+}
+
 void progress_line::draw(const std::string& text) {
   std::string line = "\r" + text;
   // Blanks over what is left of a longer line before.
