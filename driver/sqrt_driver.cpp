@@ -23,9 +23,9 @@ constexpr std::int32_t int32_max = 2147483647;
 
 // What is kept of one whitespace-separated token while it is read: its first bytes for the message,
 // its length, and its value while it is an optional sign followed by decimal digits; with
-// keep_digits also its significant digits, the leading zeros left out, while it is well formed. So
-// it takes constant memory whatever its length, or with keep_digits memory in proportion to its
-// significant digits.
+// keep_digits also its significant digits, the leading zeros left out, while it may still be a
+// whole number of 0 or more. So it takes constant memory whatever its length, or with keep_digits
+// memory in proportion to its significant digits.
 class token_reading {
  public:
   static constexpr std::size_t shown = 64;  // bytes quoted in a message
@@ -43,7 +43,8 @@ class token_reading {
       std::string().swap(digits_);
     } else {
       has_digit_ = true;
-      if (keep_digits_ && !malformed_ && (byte != '0' || !digits_.empty()))
+      // A negative token is kept only while it may still be -0.
+      if (keep_digits_ && !malformed_ && !negative_ && (byte != '0' || !digits_.empty()))
         digits_ += static_cast<char>(byte);
       // Once the magnitude passes 2^31 no value in range is left, and it stops growing, so it
       // stays far inside 64 bits for any token length; leading zeros keep it at 0.
@@ -65,7 +66,7 @@ class token_reading {
   // With keep_digits, the token's value as decimal digits without leading zeros ("0" for zero)
   // when it is wholly an optional sign and decimal digits and not below 0 (-0 is 0).
   std::optional<std::string> whole_text() const {
-    if (malformed_ || !has_digit_ || (negative_ && !digits_.empty())) return std::nullopt;
+    if (malformed_ || !has_digit_ || (negative_ && magnitude_ != 0)) return std::nullopt;
     return digits_.empty() ? std::string("0") : digits_;
   }
 
