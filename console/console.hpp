@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ios>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -51,6 +52,27 @@ class output_buffer final : public std::streambuf {
 
   char held_[4096];
   std::string failure_;  // the reason of the first failure; empty while every write succeeded
+};
+
+// std::cout through an output_buffer, for the lifetime of this object, with badbit in its
+// exception mask, so that a failed write leaves by write_failure: the dialogue, the division
+// trace and the wait's request all go through std::cout. The previous buffer and exception mask
+// come back on the way out, so nothing flushes into this buffer after it is gone.
+class checked_standard_output {
+ public:
+  checked_standard_output();
+  ~checked_standard_output();
+  checked_standard_output(const checked_standard_output&) = delete;
+  checked_standard_output& operator=(const checked_standard_output&) = delete;
+
+  // After a failure: std::cerr flushes std::cout, its tied stream, before each write, and that
+  // flush must not throw again while the failure is being reported.
+  void stop_checking();
+
+ private:
+  output_buffer buffer_;
+  std::streambuf* saved_;
+  std::ios::iostate saved_mask_;
 };
 
 // Standard input as a stream buffer over the platform's own read, in chunks of a fixed size, so

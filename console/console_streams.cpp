@@ -1,10 +1,27 @@
 // The standard streams as stream buffers over the platform's write and read; the platform sources
 // supply write_some and read_some.
 #include <cstring>
+#include <iostream>
 
 #include "console.hpp"
 
 namespace console {
+
+checked_standard_output::checked_standard_output()
+    : saved_(std::cout.rdbuf(&buffer_)), saved_mask_(std::cout.exceptions()) {
+  std::cout.exceptions(std::ios::badbit);
+}
+
+checked_standard_output::~checked_standard_output() {
+  stop_checking();
+  std::cout.clear();
+  std::cout.rdbuf(saved_);
+  std::cout.exceptions(saved_mask_);
+}
+
+void checked_standard_output::stop_checking() {
+  std::cout.exceptions(std::ios::goodbit);
+}
 
 output_buffer::output_buffer() {
   setp(held_, held_ + sizeof held_);

@@ -14,39 +14,6 @@
 #include "progress.hpp"
 #include "sqrt_driver.hpp"
 
-namespace {
-
-// Standard output through a buffer whose failures are reported, for the lifetime of this object:
-// the dialogue, the division trace and the wait's request all go through std::cout. The previous
-// buffer and exception mask come back on the way out, so nothing flushes into this buffer after
-// it is gone.
-class checked_standard_output {
- public:
-  checked_standard_output()
-      : saved_(std::cout.rdbuf(&buffer_)), saved_mask_(std::cout.exceptions()) {
-    std::cout.exceptions(std::ios::badbit);
-  }
-  ~checked_standard_output() {
-    stop_checking();
-    std::cout.clear();
-    std::cout.rdbuf(saved_);
-    std::cout.exceptions(saved_mask_);
-  }
-
-  // After a failure: std::cerr flushes std::cout, its tied stream, before each write, and that
-  // flush must not throw again while the failure is being reported.
-  void stop_checking() { std::cout.exceptions(std::ios::goodbit); }
-  checked_standard_output(const checked_standard_output&) = delete;
-  checked_standard_output& operator=(const checked_standard_output&) = delete;
-
- private:
-  console::output_buffer buffer_;
-  std::streambuf* saved_;
-  std::ios::iostate saved_mask_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   options chosen;
   std::string usage_error;
@@ -55,7 +22,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   console::input_buffer input;
-  checked_standard_output output;
+  console::checked_standard_output output;
   std::optional<progress_line> progress;
   try {
     if (chosen.what != options::action::run) {

@@ -1,4 +1,4 @@
-// The command line: --help, --version, --encoding=big5|utf-8 and --no-progress.
+// The command line: --help, --version, --encoding[=]big5|cp950|utf-8|utf8 and --no-progress.
 #include "options.hpp"
 
 #include <string_view>
@@ -6,6 +6,26 @@
 #ifndef SQRT_DIGITS_VERSION
 #error "SQRT_DIGITS_VERSION must be the project's version"
 #endif
+
+namespace {
+
+// The encoding a value names, matched without regard to case: big5 or cp950, utf-8 or utf8.
+bool encoding_named(std::string_view value, options::encoding& named) {
+  std::string lower(value);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (lower == "big5" || lower == "cp950") {
+    named = options::encoding::big5;
+  } else if (lower == "utf-8" || lower == "utf8") {
+    named = options::encoding::utf8;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool parse_options(int argc, const char* const* argv, options& parsed, std::string& error) {
   constexpr std::string_view encoding_prefix = "--encoding=";
@@ -17,17 +37,20 @@ bool parse_options(int argc, const char* const* argv, options& parsed, std::stri
       parsed.what = options::action::version;
     } else if (argument == "--no-progress") {
       parsed.progress = false;
-    } else if (argument == "--encoding") {
-      error = "--encoding needs a value: --encoding=big5 or --encoding=utf-8";
-      return false;
-    } else if (argument.substr(0, encoding_prefix.size()) == encoding_prefix) {
-      const std::string_view value = argument.substr(encoding_prefix.size());
-      if (value == "big5") {
-        parsed.text = options::encoding::big5;
-      } else if (value == "utf-8") {
-        parsed.text = options::encoding::utf8;
+    } else if (argument == "--encoding" ||
+               argument.substr(0, encoding_prefix.size()) == encoding_prefix) {
+      // The argument after a bare --encoding is its value, whatever it looks like.
+      std::string_view value;
+      if (argument != "--encoding") {
+        value = argument.substr(encoding_prefix.size());
+      } else if (at + 1 < argc) {
+        value = argv[++at];
       } else {
-        error = "unknown encoding \"" + std::string(value) + "\": big5 or utf-8";
+        error = "--encoding needs a value: big5 or utf-8";
+        return false;
+      }
+      if (!encoding_named(value, parsed.text)) {
+        error = "unknown encoding \"" + std::string(value) + "\": big5 (cp950) or utf-8 (utf8)";
         return false;
       }
     } else if (argument.substr(0, 1) == "-" && argument.size() > 1) {
@@ -44,7 +67,8 @@ bool parse_options(int argc, const char* const* argv, options& parsed, std::stri
 }
 
 std::string usage_line() {
-  return "usage: sqrt_digits [--encoding=big5|utf-8] [--no-progress] [--help] [--version]";
+  return "usage: sqrt_digits [--encoding[=]big5|cp950|utf-8|utf8] [--no-progress] [--help] "
+         "[--version]";
 }
 
 std::string help_text() {
@@ -53,15 +77,20 @@ std::string help_text() {
          "\n"
          "Computes the square root of a whole number no, one decimal place per pass, exactly and\n"
          "truncated (never rounded), and prints the root after every pass. It asks for two\n"
-         "whole numbers on standard input: no, from 0 to 2147483647, and length, the number of\n"
-         "passes, pass 0 (the integer part) included, so the last line shows length - 1 decimal\n"
-         "places.\n"
+         "whole numbers on standard input: no, 0 or more and of any number of digits, and\n"
+         "length, from -2147483648 to 2147483647, the number of passes, pass 0 (the integer\n"
+         "part) included, so the last line shows length - 1 decimal places; 0 or less writes\n"
+         "no pass.\n"
          "\n"
          "Options:\n"
          "  --encoding=big5    the dialogue's Chinese text as Big5 (code page 950) bytes, as\n"
-         "                     when no option is given; for a Big5 console (chcp 950) or luit\n"
-         "  --encoding=utf-8   the same text in UTF-8, for a UTF-8 terminal; on a Windows\n"
-         "                     console the output code page is UTF-8 for the run\n"
+         "                     when no option is given; for a Big5 console (chcp 950) or luit;\n"
+         "                     also --encoding=cp950\n"
+         "  --encoding=utf-8   the same text in UTF-8, for a UTF-8 terminal (most Linux\n"
+         "                     desktops, Windows Terminal); on a Windows console the output\n"
+         "                     code page is UTF-8 for the run; also --encoding=utf8\n"
+         "                     The value may also follow as the next argument (--encoding\n"
+         "                     utf-8) and is matched in any case (UTF-8, Big5).\n"
          "  --no-progress      no progress line on standard error while the dialogue goes to a\n"
          "                     file or a pipe\n"
          "  -h, --help         this text\n"
@@ -69,8 +98,9 @@ std::string help_text() {
          "\n"
          "Exit statuses:\n"
          "  0  done\n"
-         "  1  bad input: not a whole number in range, or input that ended early\n"
-         "  2  a usage error: an unknown option or argument\n"
+         "  1  bad input: not a whole number, a negative no, a length outside the 32-bit range,\n"
+         "     or input that ended early\n"
+         "  2  a usage error: an unknown option or argument, a missing or unknown encoding\n"
          "  3  an I/O or resource failure: output or input that failed, or memory exhausted\n";
 }
 

@@ -38,13 +38,16 @@ progress_line::progress_line() : start_(clock::now()) {}
 
 double progress_line::seconds_left(std::int32_t pass, std::int32_t length, double elapsed) const {
   // The work of pass i grows as a power of i, so the time up to pass i grows as i^p. p is read
-  // off from the last power of two q at or below pass / 2: t(pass) / t(q) = (pass / q)^p.
+  // off from the last power of two q at or below pass / 2: t(pass) / t(q) = (pass / q)^p. The
+  // time of pass 0, up to the start of pass 1, is left out: for a long no its search of the
+  // integer part can take far longer than the passes after it.
+  elapsed -= at_power_of_two_[0];
   if (pass < 4 || elapsed <= 0) return -1;
   int k = 0;
   while ((std::int64_t{2} << k) <= pass / 2)
     ++k;
   const double q = std::ldexp(1.0, k);
-  const double at_q = at_power_of_two_[k];
+  const double at_q = at_power_of_two_[k] - at_power_of_two_[0];
   double p = 3;
   if (at_q > 0 && elapsed > at_q) p = std::log(elapsed / at_q) / std::log(pass / q);
   p = p < 1 ? 1 : p > 4 ? 4 : p;
@@ -69,6 +72,16 @@ void progress_line::pass_started(std::int32_t pass, std::int32_t length) {
   const double left = seconds_left(pass, length, elapsed);
   if (left >= 0) text += ", about " + clock_text(left) + " left";
   draw(text);
+}
+
+void progress_line::integer_digit_found(std::size_t digit, std::size_t digits,
+                                        std::int32_t length) {
+  const clock::time_point now = clock::now();
+  if (now - drawn_at_ < refresh) return;
+  drawn_at_ = now;
+  draw("sqrt_digits: pass 0 of " + std::to_string(length) + ", integer digit " +
+       std::to_string(digit) + " of " + std::to_string(digits) + ", " +
+       clock_text(std::chrono::duration<double>(now - start_).count()) + " elapsed");
 }
 
 void progress_line::draw(const std::string& text) {

@@ -20,6 +20,10 @@ class progress_line {
   // writes a second.
   void pass_started(std::int32_t pass, std::int32_t length);
 
+  // Digit `digit` of the `digits` of the integer part was found in pass 0 of `length`; the line is
+  // redrawn as for a pass, so a long no shows its progress inside pass 0.
+  void integer_digit_found(std::size_t digit, std::size_t digits, std::int32_t length);
+
   // Erases the line, if one is shown, leaving the cursor where it found it.
   void clear();
 

@@ -1,9 +1,5 @@
-// The square-root dialogue: the root of no, one decimal place per pass, exact and truncated.
-//
-// Every digit is decided by trial squaring: a candidate (the root digits so far followed by one
-// trial digit) is squared exactly and compared with no * 100^i. The running state is kept as text
-// and every number is built afresh from text or from an int in each trial, so no trial depends on a
-// number left over from another.
+// The square-root dialogue: the prompts, the reading of no and length, the messages for bad input
+// and failures, and the passes of the root search (root_search.hpp) on arbitrary.
 #include "sqrt_driver.hpp"
 
 #include <cstdint>
@@ -17,27 +13,23 @@
 #include "console.hpp"
 #include "dialogue_text.hpp"
 #include "progress.hpp"
+#include "root_search.hpp"
 
 namespace {
 
 constexpr std::int32_t int32_min = -2147483647 - 1;
 constexpr std::int32_t int32_max = 2147483647;
 
-// The texts that make up the root while the passes run.
-struct root_text {
-  std::string scaled;  // no followed by two zeros per decimal pass so far
-  std::string temp;    // pass 0: the last j whose square did not exceed no
-  std::string temp3;   // the root digits found so far, without a decimal point
-  std::string last;    // the last candidate of a pass whose square fitted; kept across passes
-  std::string result;  // the integer part, ".", then the decimal digits
-};
-
-// What is kept of one whitespace-separated token while it is read, in constant memory whatever its
-// length: its first bytes for the message, its length, and its value while it is an optional sign
-// followed by decimal digits.
+// What is kept of one whitespace-separated token while it is read: its first bytes for the message,
+// its length, and its value while it is an optional sign followed by decimal digits; with
+// keep_digits also its significant digits, the leading zeros left out, while it may still be a
+// whole number of 0 or more. So it takes constant memory whatever its length, or with keep_digits
+// memory in proportion to its significant digits.
 class token_reading {
  public:
   static constexpr std::size_t shown = 64;  // bytes quoted in a message
+
+  explicit token_reading(bool keep_digits) : keep_digits_(keep_digits) {}
 
   void add(unsigned char byte) {
     if (head_size_ < shown) head_[head_size_++] = static_cast<char>(byte);
@@ -47,8 +39,12 @@ class token_reading {
       negative_ = byte == '-';
     } else if (byte < '0' || byte > '9') {
       malformed_ = true;
+      std::string().swap(digits_);
     } else {
       has_digit_ = true;
+      // A negative token is kept only while it may still be -0.
+      if (keep_digits_ && !malformed_ && !negative_ && (byte != '0' || !digits_.empty()))
+        digits_ += static_cast<char>(byte);
       // Once the magnitude passes 2^31 no value in range is left, and it stops growing, so it
       // stays far inside 64 bits for any token length; leading zeros keep it at 0.
       if (!too_large_) magnitude_ = magnitude_ * 10 + (byte - '0');
@@ -64,6 +60,13 @@ class token_reading {
     const std::int64_t value = negative_ ? -magnitude_ : magnitude_;
     if (value < low || value > high) return std::nullopt;
     return static_cast<std::int32_t>(value);
+  }
+
+  // With keep_digits, the token's value as decimal digits without leading zeros ("0" for zero)
+  // when it is wholly an optional sign and decimal digits and not below 0 (-0 is 0).
+  std::optional<std::string> whole_text() const {
+    if (malformed_ || !has_digit_ || (negative_ && magnitude_ != 0)) return std::nullopt;
+    return digits_.empty() ? std::string("0") : digits_;
   }
 
   // The token as printable ASCII inside double quotes: other bytes as \xNN, long tokens cut short
@@ -98,6 +101,8 @@ class token_reading {
   bool malformed_ = false;
   bool too_large_ = false;
   std::int64_t magnitude_ = 0;
+  bool keep_digits_;
+  std::string digits_;
 };
 
 // The bytes of standard input with a UTF-8 byte order mark at its very start (as editors on
@@ -170,87 +175,50 @@ class reporter {
   unsigned long reads_at_prompt_ = 0;
 };
 
-// Reads the next whitespace-separated token as the whole number name in [low, high]. On failure
-// writes one line through report saying what was read and what was expected, and returns nothing.
-std::optional<std::int32_t> read_whole(input_bytes& in, reporter& report, const char* name,
-                                       std::int32_t low, std::int32_t high) {
+// Reads the next whitespace-separated token into token; false when the input ended first.
+bool read_token(input_bytes& in, token_reading& token) {
   int c = in.next();
   while (is_space(c))
     c = in.next();
-  token_reading token;
   for (; c != -1 && !is_space(c); c = in.next())
     token.add(static_cast<unsigned char>(c));
-  const std::string expected =
-      "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+  return !token.empty();
+}
+
+// Writes the line for a value name that could not be read: the input ended before it, or the
+// token read is not expected (a phrase such as "a whole number of 0 or more").
+void report_bad_value(reporter& report, const token_reading& token, const char* name,
+                      const std::string& expected) {
   if (token.empty()) {
     report.line() << "input ended before " << name << " was read; expected " << expected
                   << std::endl;
-    return std::nullopt;
-  }
-  const std::optional<std::int32_t> value = token.value(low, high);
-  if (!value) {
+  } else {
     report.line() << name << " must be " << expected << "; read " << token.quoted() << std::endl;
   }
+}
+
+// Reads no, a whole number of any length that is not negative, as its decimal digits without
+// leading zeros. On failure writes one line through report and returns nothing.
+std::optional<std::string> read_no(input_bytes& in, reporter& report) {
+  token_reading token(true);
+  std::optional<std::string> digits;
+  if (read_token(in, token)) digits = token.whole_text();
+  if (!digits) report_bad_value(report, token, "no", "a whole number of 0 or more");
+  return digits;
+}
+
+// Reads length, a whole number of the 32-bit range. On failure writes one line through report and
+// returns nothing.
+std::optional<std::int32_t> read_length(input_bytes& in, reporter& report) {
+  token_reading token(false);
+  std::optional<std::int32_t> value;
+  if (read_token(in, token)) value = token.value(int32_min, int32_max);
+  if (!value) {
+    report_bad_value(
+        report, token, "length",
+        "a whole number from " + std::to_string(int32_min) + " to " + std::to_string(int32_max));
+  }
   return value;
-}
-
-// Pass 0: the integer part of the root, the largest j with j * j <= no, as temp, temp3 and the
-// start of result.
-void integer_pass(std::int32_t no, root_text& text, std::ostream& out) {
-  // For no <= 80 the loop ends by j = 9; 46341 * 46341 exceeds every 32-bit no, so it always ends
-  // by j = 46341 and every j fits the int.
-  for (std::int32_t j = 0;; ++j) {
-    const arbitrary input(no);
-    arbitrary square(0);
-    arbitrary factor(0);
-    square.assign_int(j);
-    factor.assign_int(j);
-    square.multiply(factor);
-    if (square.greater(input)) {
-      write_decimal(out << "input = ", input) << std::endl;
-      out << "temp = " << text.temp << std::endl;
-      text.temp3 = text.temp;
-      text.result = text.temp3 + ".";
-      return;
-    }
-    text.temp = std::to_string(j);
-  }
-}
-
-// Decimal pass i >= 1: one more root digit, the largest k with (10 * root + k)^2 <= no * 100^i.
-void decimal_pass(std::int32_t no, std::int32_t i, root_text& text, const dialogue::texts& fixed,
-                  std::ostream& out) {
-  text.scaled += "00";
-  // The candidate with digit 0 always fits: its square is 100 times the square of the previous
-  // root digits, which did not exceed the previous scaled value. So the first misfit has k >= 1,
-  // and last then holds the candidate of trial k - 1 of this pass.
-  for (std::int32_t k = 0; k <= 9; ++k) {
-    const arbitrary scaled_value(text.scaled.c_str());
-    const std::string candidate = text.temp3 + std::to_string(k);
-    arbitrary square(candidate.c_str());
-    arbitrary factor(candidate.c_str());
-    square.multiply(factor);
-    if (square.greater(scaled_value)) {
-      text.temp3 = text.last;
-      out << "temp3 = " << text.temp3 << std::endl;
-      text.result += std::to_string(k - 1);
-      break;
-    }
-    if (k == 9) {
-      text.temp3 = candidate;
-      out << "temp3 = " << text.temp3 << std::endl;
-      text.result += "9";
-      arbitrary x(text.temp3.c_str());
-      arbitrary x_factor(text.temp3.c_str());
-      x.multiply(x_factor);
-      out << fixed.limit_heading << std::endl;
-      write_decimal(out << "x = ", x) << std::endl;
-      break;
-    }
-    text.last = candidate;
-  }
-  out << fixed.result_heading << " sqrt(" << no << ", " << i << ") = " << text.result << std::endl;
-  out << dialogue::separator << std::endl << std::endl;
 }
 
 }  // namespace
@@ -266,23 +234,26 @@ int run_sqrt_digits(console::input_buffer& in, std::ostream& out, std::ostream& 
     out << fixed.prompt_no << std::flush;
     report.prompted();
     // A negative no has no real square root.
-    const std::optional<std::int32_t> no = read_whole(bytes, report, "no", 0, int32_max);
+    const std::optional<std::string> no = read_no(bytes, report);
     if (!no) return 1;
     out << fixed.prompt_length << std::flush;
     report.prompted();
-    const std::optional<std::int32_t> length =
-        read_whole(bytes, report, "length", int32_min, int32_max);
+    const std::optional<std::int32_t> length = read_length(bytes, report);
     if (!length) return 1;
 
-    root_text text;
-    text.scaled = std::to_string(*no);
+    const root_search::pass_texts pass_fixed = {fixed.limit_heading, fixed.result_heading,
+                                                dialogue::separator};
+    root_search::root_text text;
+    text.scaled = *no;
     // length counts the passes, pass 0 included; none at all when it is 0 or less.
     for (pass = 0; pass < *length; ++pass) {
       if (progress) progress->pass_started(pass, *length);
       if (pass == 0) {
-        integer_pass(*no, text, out);
+        root_search::integer_pass<arbitrary>(*no, text, out, [&](std::size_t t, std::size_t of) {
+          if (progress) progress->integer_digit_found(t, of, *length);
+        });
       } else {
-        decimal_pass(*no, pass, text, fixed, out);
+        root_search::decimal_pass<arbitrary>(*no, pass, text, pass_fixed, out);
       }
     }
     if (progress) progress->clear();

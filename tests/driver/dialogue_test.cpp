@@ -68,6 +68,22 @@ INSTANTIATE_TEST_SUITE_P(worked_examples, transcript,
                              transcript_case{"2\n-2147483648\n", "prompts_only.txt"},
                              transcript_case{"2147483647\n0\n", "prompts_only.txt"}));
 
+// no past the 32-bit range, of any number of digits: the same dialogue with its decimal text.
+// The transcripts come from make_long_no_golden.py, which computes every line with Python's
+// math.isqrt(no * 100**i) apart from the program.
+INSTANTIATE_TEST_SUITE_P(
+    long_no, transcript,
+    testing::Values(transcript_case{"2147483648\n12\n", "no10digits_length12.txt"},
+                    // Leading zeros and a '+' read as for a short no.
+                    transcript_case{"+0002147483648 12\n", "no10digits_length12.txt"},
+                    transcript_case{"4294967296\n6\n", "no10digits_length6.txt"},
+                    transcript_case{"31415926536\n12\n", "no11digits_length12.txt"},
+                    transcript_case{"99999999999999999999\n12\n", "no20digits_length12.txt"},
+                    transcript_case{"152415787526596567801\n8\n", "no21digits_length8.txt"},
+                    transcript_case{"16962264406456673292521903408027314321626501591541\n25\n",
+                                    "no50digits_length25.txt"},
+                    transcript_case{"12345678901234567890123\n30\n", "no23digits_length30.txt"}));
+
 // Whitespace-separated tokens, each an optional sign and decimal digits, as a stream read takes
 // them: one line or several, a '+', leading zeros, -0, no end-of-line at the end, and input after
 // the two values that is never read.
@@ -95,10 +111,10 @@ TEST(huge_token, of_leading_zeros_reads_as_its_value) {
 }
 
 TEST(huge_token, of_digits_is_quoted_cut_short_with_its_length) {
-  const program_run run = run_program(std::string(100'000'000, '7') + " 3\n");
+  const program_run run = run_program(std::string(100'000'000, '7') + "x 3\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "sqrt_digits: no must be a whole number from 0 to 2147483647; read \"" +
-                         std::string(64, '7') + "\" (100000000 bytes, cut short)\n");
+  EXPECT_EQ(run.err, "sqrt_digits: no must be a whole number of 0 or more; read \"" +
+                         std::string(64, '7') + "\" (100000001 bytes, cut short)\n");
 }
 
 // With standard input a pipe, the end-of-run wait has no key to wait for: the run ends at once
@@ -136,14 +152,15 @@ std::vector<bad_input_case> bad_inputs() {
       // A negative no has no real square root.
       {"-1 3\n", "no", "\"-1\""},
       {"-2147483648 3\n", "no", "\"-2147483648\""},
-      {"2147483648 3\n", "no", "\"2147483648\""},
-      {"99999999999999999999 3\n", "no", "\"99999999999999999999\""},
+      {"-2147483649 3\n", "no", "\"-2147483649\""},
+      {"-99999999999999999999 3\n", "no", "\"-99999999999999999999\""},
+      {"99999999999999999999x 3\n", "no", "\"99999999999999999999x\""},
       // Bytes outside printable ASCII are shown as escapes: a full-width digit two in UTF-8.
       {"\xEF\xBC\x92 3\n", "no", "\"\\xEF\\xBC\\x92\""},
       {"\"2\" 3\n", "no", "\"\\\"2\\\"\""},
       // A long token is cut short in the message.
-      {std::string(100, '7').append(" 3\n"), "no",
-       std::string("\"").append(64, '7').append("\" (100 bytes, cut short)")},
+      {std::string(100, '7').append("x 3\n"), "no",
+       std::string("\"").append(64, '7').append("\" (101 bytes, cut short)")},
       // The byte order mark is skipped only at the very start of the input: anywhere else, or
       // cut short, its bytes are ordinary bad bytes.
       {" \xEF\xBB\xBF"
@@ -185,12 +202,12 @@ TEST_P(bad_input, is_reported_and_nothing_else) {
     EXPECT_NE(run.err.find("input ended before " + c.value + " was read"), std::string::npos)
         << run.err;
   } else {
-    EXPECT_NE(run.err.find(c.value + " must be a whole number from "), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find(c.value + " must be a whole number "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("; read " + c.shown + "\n"), std::string::npos) << run.err;
   }
-  const std::string range =
-      c.value == "no" ? "from 0 to 2147483647" : "from -2147483648 to 2147483647";
+  // no has no upper bound; length is a 32-bit integer.
+  const std::string range = c.value == "no" ? "a whole number of 0 or more"
+                                            : "a whole number from -2147483648 to 2147483647";
   EXPECT_NE(run.err.find(range), std::string::npos) << run.err;
 }
 

@@ -239,20 +239,26 @@ input_run huge(char byte) {
   return {std::string(1'000'000, byte), 100};
 }
 
-// Peak memory of a run whose input holds a huge token, beside a run whose input is short: the
-// token passes through in a fixed buffer, so the two differ by far less than the token.
+// Peak memory of runs whose input holds a huge token, beside a run whose input is short: a token
+// of leading zeros, or one that is not a number from its first byte, passes through in a fixed
+// buffer, so the runs differ by far less than the token.
 TEST(huge_token, is_judged_in_bounded_memory) {
   const outcome small = run(launch("7777777 3\n"));
-  const outcome big = run(launch({huge('7'), {" 3\n"}}));
-  EXPECT_TRUE(big.exited_with(1));
-  EXPECT_EQ(big.err, "sqrt_digits: no must be a whole number from 0 to 2147483647; read \"" +
-                         std::string(64, '7') + "\" (100000000 bytes, cut short)\n");
-  EXPECT_LT(big.peak_kib - small.peak_kib, 8 * 1024)
-      << big.peak_kib << " KiB against " << small.peak_kib << " KiB";
-  // Without a sanitizer's shadow memory the whole program stays small.
+  const outcome bad = run(launch({{"x"}, huge('7'), {" 3\n"}}));
+  EXPECT_TRUE(bad.exited_with(1));
+  EXPECT_EQ(bad.err, "sqrt_digits: no must be a whole number of 0 or more; read \"x" +
+                         std::string(63, '7') + "\" (100000001 bytes, cut short)\n");
+  const outcome zeros = run(launch({huge('0'), {"2 3\n"}}));
+  EXPECT_TRUE(zeros.exited_with(0));
+  EXPECT_EQ(zeros.err, "");
+  for (const outcome* big : {&bad, &zeros}) {
+    EXPECT_LT(big->peak_kib - small.peak_kib, 8 * 1024)
+        << big->peak_kib << " KiB against " << small.peak_kib << " KiB";
+    // Without a sanitizer's shadow memory the whole program stays small.
 #if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(big.peak_kib, 16 * 1024);
+    EXPECT_LT(big->peak_kib, 16 * 1024);
 #endif
+  }
 }
 
 // The program built with an allocation limit (its operator new refuses any block above
@@ -271,6 +277,33 @@ TEST(out_of_memory, is_reported_with_the_pass_and_status_3) {
   EXPECT_GT(pass, 1);
   EXPECT_NE(result.out.find("sqrt(2, " + std::to_string(pass - 1) + ") = "), std::string::npos);
   EXPECT_EQ(result.out.find("sqrt(2, " + std::to_string(pass) + ") = "), std::string::npos);
+}
+
+// A long no is held as its digits: past the limit its reading runs out of memory, below it a
+// later pass does, as the scaled text grows.
+TEST(out_of_memory, of_a_long_no_names_the_reading_or_the_pass) {
+  launch reading({{"1", 5000}, {"\n3\n"}});
+  reading.program = SQRT_DIGITS_ALLOCATION_LIMITED_PROGRAM;
+  reading.environment = {"SQRT_DIGITS_ALLOCATION_LIMIT=4096"};
+  const outcome read = run(reading);
+  EXPECT_TRUE(read.exited_with(3)) << read.wait_status;
+  EXPECT_EQ(read.out, driver_testing::prompt_no);
+  EXPECT_EQ(read.err, "sqrt_digits: out of memory while reading the input\n");
+
+  const std::string no(1500, '7');
+  launch passes(no + "\n100000\n");
+  passes.program = SQRT_DIGITS_ALLOCATION_LIMITED_PROGRAM;
+  passes.environment = {"SQRT_DIGITS_ALLOCATION_LIMIT=4096"};
+  const outcome result = run(passes);
+  EXPECT_TRUE(result.exited_with(3)) << result.wait_status;
+  const std::string prefix = "sqrt_digits: out of memory during pass ";
+  ASSERT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+  const int pass = std::stoi(result.err.substr(prefix.size()));
+  EXPECT_GT(pass, 1);
+  EXPECT_NE(result.out.find("sqrt(" + no + ", " + std::to_string(pass - 1) + ") = "),
+            std::string::npos);
+  EXPECT_EQ(result.out.find("sqrt(" + no + ", " + std::to_string(pass) + ") = "),
+            std::string::npos);
 }
 
 }  // namespace

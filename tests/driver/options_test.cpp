@@ -88,11 +88,28 @@ INSTANTIATE_TEST_SUITE_P(inputs, utf8_dialogue,
                          testing::Values("2 12\n", "24 3\n", "80 3\n", "0 4\n", "5 10\n", "2 0\n",
                                          "2 200\n", "abc\n", "-1 3\n", "2 x\n", "", "7\n"));
 
-// --encoding=big5 and --no-progress change nothing where no progress line applies.
+// Each spelling of an encoding gives the dialogue of its plain form: the value after '=' or as the
+// next argument, in any case, cp950 for big5 and utf8 for utf-8; the last --encoding counts.
+TEST(utf8_dialogue, is_the_same_with_every_spelling_of_the_option) {
+  const program_run plain = run_program_with("--encoding=utf-8", "5 10\n");
+  for (const char* arguments :
+       {"--encoding utf-8", "--encoding=UTF-8", "--encoding UTF-8", "--encoding=utf8",
+        "--encoding Utf8", "--encoding big5 --encoding=utf8", "--no-progress --encoding utf-8"}) {
+    const program_run run = run_program_with(arguments, "5 10\n");
+    EXPECT_EQ(run.status, plain.status) << arguments;
+    EXPECT_EQ(run.out, plain.out) << arguments;
+    EXPECT_EQ(run.err, plain.err) << arguments;
+  }
+}
+
+// --encoding=big5 in each spelling and --no-progress change nothing where no progress line
+// applies.
 TEST(big5_dialogue, is_the_same_with_the_options_that_name_it) {
   const program_run plain = run_program("5 10\n");
   for (const char* arguments :
-       {"--encoding=big5", "--no-progress", "--encoding=utf-8 --encoding=big5"}) {
+       {"--encoding=big5", "--no-progress", "--encoding=utf-8 --encoding=big5", "--encoding big5",
+        "--encoding=BIG5", "--encoding=cp950", "--encoding CP950",
+        "--encoding utf-8 --encoding Big5"}) {
     const program_run run = run_program_with(arguments, "5 10\n");
     EXPECT_EQ(run.status, plain.status) << arguments;
     EXPECT_EQ(run.out, plain.out) << arguments;
@@ -134,27 +151,33 @@ TEST_P(option, has_its_status_and_outputs) {
   }
 }
 
-const std::string help_start = "usage: sqrt_digits [--encoding=big5|utf-8]";
+const std::string help_start = "usage: sqrt_digits [--encoding[=]big5|cp950|utf-8|utf8]";
 
 INSTANTIATE_TEST_SUITE_P(
     table, option,
-    testing::Values(option_case{"--help", 0, help_start, false},
-                    option_case{"-h", 0, help_start, false},
-                    option_case{"--encoding=utf-8 --help", 0, help_start, false},
-                    option_case{"--version", 0, "sqrt_digits " SQRT_DIGITS_VERSION "\n", false},
-                    option_case{"--bogus", 2, "", true}, option_case{"-x", 2, "", true},
-                    option_case{"--encoding", 2, "", true}, option_case{"--encoding=", 2, "", true},
-                    option_case{"--encoding=latin1", 2, "", true},
-                    option_case{"--encoding=UTF-8x", 2, "", true}, option_case{"2", 2, "", true},
-                    option_case{"--help extra", 2, "", true},
-                    option_case{"--bogus --help", 2, "", true}));
+    testing::Values(
+        option_case{"--help", 0, help_start, false}, option_case{"-h", 0, help_start, false},
+        option_case{"--encoding=utf-8 --help", 0, help_start, false},
+        option_case{"--version", 0, "sqrt_digits " SQRT_DIGITS_VERSION "\n", false},
+        option_case{"--bogus", 2, "", true}, option_case{"-x", 2, "", true},
+        option_case{"--encoding", 2, "", true}, option_case{"--encoding=", 2, "", true},
+        option_case{"--encoding=latin1", 2, "", true},
+        option_case{"--encoding=UTF-8x", 2, "", true}, option_case{"2", 2, "", true},
+        option_case{"--help extra", 2, "", true}, option_case{"--bogus --help", 2, "", true},
+        // The argument after a bare --encoding is its value, whatever it looks like.
+        option_case{"--encoding --help", 2, "", true},
+        option_case{"--encoding utf-8 --help", 0, help_start, false},
+        option_case{"--encoding latin1", 2, "", true},
+        option_case{"--encoding utf-16", 2, "", true},
+        option_case{"--encoding= utf-8", 2, "", true}, option_case{"--encoding=utf_8", 2, "", true},
+        option_case{"--encoding=big5 --encoding", 2, "", true}));
 
 // The help names what the program computes, its options and its exit statuses.
 TEST(help, names_the_options_and_the_exit_statuses) {
   const program_run run = run_program_with("--help", "");
-  for (const char* word :
-       {"square root", "--encoding=big5", "--encoding=utf-8", "--no-progress", "--version", "Big5",
-        "Exit statuses", "  0  ", "  1  ", "  2  ", "  3  "}) {
+  for (const char* word : {"square root", "--encoding=big5", "--encoding=utf-8", "cp950", "utf8",
+                           "any case", "any number of digits", "--no-progress", "--version", "Big5",
+                           "Exit statuses", "  0  ", "  1  ", "  2  ", "  3  "}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
   // The version line is exactly one line.

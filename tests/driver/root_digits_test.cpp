@@ -16,17 +16,17 @@
 namespace {
 
 // The integer square root of no * 100^i, truncated.
-mpz_class root_of_scaled(std::int64_t no, unsigned i) {
+mpz_class root_of_scaled(const mpz_class& no, unsigned i) {
   mpz_class scaled;
   mpz_ui_pow_ui(scaled.get_mpz_t(), 100, i);
-  scaled *= static_cast<unsigned long>(no);
+  scaled *= no;
   mpz_class root;
   mpz_sqrt(root.get_mpz_t(), scaled.get_mpz_t());
   return root;
 }
 
 // The standard output of a run with these values, from GMP's roots.
-std::string expected_output(std::int64_t no, int length) {
+std::string expected_output(const mpz_class& no, int length) {
   using namespace driver_testing;
   std::ostringstream out;
   out << prompt_no << prompt_length;
@@ -61,12 +61,20 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 struct run_case {
-  std::int64_t no;
+  mpz_class no;
   int length;
 };
 
+// A long no by its first and last digits and its digit count.
 void PrintTo(const run_case& c, std::ostream* os) {
-  *os << "no " << c.no << ", length " << c.length;
+  const std::string no = c.no.get_str();
+  if (no.size() <= 30) {
+    *os << "no " << no;
+  } else {
+    *os << "no " << no.substr(0, 12) << "..." << no.substr(no.size() - 4) << " (" << no.size()
+        << " digits)";
+  }
+  *os << ", length " << c.length;
 }
 
 class root_digits : public testing::TestWithParam<run_case> {};
@@ -74,7 +82,7 @@ class root_digits : public testing::TestWithParam<run_case> {};
 TEST_P(root_digits, every_pass_is_the_truncated_root) {
   const run_case c = GetParam();
   const driver_testing::program_run run =
-      driver_testing::run_program(std::to_string(c.no) + "\n" + std::to_string(c.length) + "\n");
+      driver_testing::run_program(c.no.get_str() + "\n" + std::to_string(c.length) + "\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::string expected = expected_output(c.no, c.length);
@@ -93,7 +101,7 @@ TEST_P(root_digits, every_pass_is_the_truncated_root) {
 // Every no whose integer part is one digit, 60 decimal places each.
 std::vector<run_case> one_digit_roots() {
   std::vector<run_case> cases;
-  for (std::int64_t no = 0; no <= 80; ++no)
+  for (long no = 0; no <= 80; ++no)
     cases.push_back({no, 61});
   return cases;
 }
@@ -108,5 +116,40 @@ INSTANTIATE_TEST_SUITE_P(wider_integer_part, root_digits,
                                          run_case{2147395600, 61}, run_case{2147483647, 61},
                                          run_case{2, 201}, run_case{99, 151},
                                          run_case{2147483647, 121}));
+
+// 10^e - 1, 10^e and 10^e + 1, and squares: roots of all nines, a one and zeros, the pairs of
+// digits read from the left with an odd and an even count of digits.
+std::vector<run_case> long_roots() {
+  std::vector<run_case> cases;
+  for (const unsigned e : {10u, 11u, 39u, 40u, 199u}) {
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, e);
+    cases.push_back({power - 1, 21});
+    cases.push_back({power, 21});
+    cases.push_back({power + 1, 21});
+  }
+  // Squares of r and r^2 - 1 for a root with every digit and with a long run of zeros inside.
+  for (const char* root : {"12345678901234567890123456789", "90000000000000000000000000001"}) {
+    const mpz_class r(root);
+    cases.push_back({r * r, 11});
+    cases.push_back({r * r - 1, 11});
+  }
+  // A pseudo-random no of each digit count from 10 to 60 and of 200 and 201 digits.
+  gmp_randclass random(gmp_randinit_default);
+  random.seed(20261225);
+  for (unsigned digits = 10; digits <= 60; ++digits) {
+    mpz_class low;
+    mpz_ui_pow_ui(low.get_mpz_t(), 10, digits - 1);
+    cases.push_back({low + random.get_z_range(9 * low), 31});
+  }
+  for (const unsigned digits : {200u, 201u}) {
+    mpz_class low;
+    mpz_ui_pow_ui(low.get_mpz_t(), 10, digits - 1);
+    cases.push_back({low + random.get_z_range(9 * low), 101});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(long_no, root_digits, testing::ValuesIn(long_roots()));
 
 }  // namespace
