@@ -300,7 +300,7 @@ awk -F, -v markdown="$markdown" -v pairs="$pairs" -v targets="$targets" '
     }
     if (single_count) {
       print ""
-      count = table("target|measured||", "|---|---:|---|", "-60 9 6")
+      count = table("target|measured| ", "|---|---:|---|", "-60 9 6")
       for (i = 1; i <= single_count; i++) {
         split(single_text[i] "|" single_value[i] "|" single_verdict[i], cells, "|")
         line(cells, widths, count)
