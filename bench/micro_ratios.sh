@@ -202,6 +202,10 @@ awk -F, -v markdown="$markdown" -v pairs="$pairs" -v targets="$targets" '
     # A median wins over a single run of the same name.
     if (kind == "run" && (key in time)) next
     time[key] = ns($3, $5)
+    # The iterations of a median row are its repetitions.
+    where = (size_name == "digits") ? power(size) " digits" : operation
+    if (!(where in repetitions_at)) places[++place_count] = where
+    repetitions_at[where] = (kind == "median") ? $2 : 1
     label = $8
     gsub(/"/, "", label)
     if (side == "arbitrary" && label != "") labels[operation] = label
@@ -221,6 +225,22 @@ awk -F, -v markdown="$markdown" -v pairs="$pairs" -v targets="$targets" '
         t = sizes[j]; sizes[j] = sizes[j - 1]; sizes[j - 1] = t
       }
     if (targets != "") printf "" > targets
+    # Which statistic each figure is, by the repetitions found at each size.
+    for (i = 1; i <= place_count; i++) {
+      r = repetitions_at[places[i]]
+      if (!(r in at_count)) counts[++count_count] = r
+      at_list[r] = at_count[r] ? at_list[r] ", " places[i] : places[i]
+      at_count[r]++
+    }
+    text = ""
+    for (i = 1; i <= count_count; i++) {
+      r = counts[i]
+      text = text (i > 1 ? "; " : "") (r == 1 ? "a single run" : "the median of " r " repetitions") \
+        " at " at_list[r]
+    }
+    print "Wall time per iteration (Google Benchmark'"'"'s real_time, the mean over the iterations of a" \
+      " repetition): " text "; ours/GMP is the ratio of the two."
+    print ""
     count = table("operation|digits|ours|GMP|ours/GMP|exponent ours|exponent GMP|difference",
       "|---|---:|---:|---:|---:|---:|---:|---:|", "-20 8 10 10 9 8 8 8")
     for (o = 1; o <= operation_count; o++) {
