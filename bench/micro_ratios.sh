@@ -203,8 +203,8 @@ awk -F, -v markdown="$markdown" -v pairs="$pairs" -v targets="$targets" '
     if (kind == "run" && (key in time)) next
     time[key] = ns($3, $5)
     # The iterations of a median row are its repetitions.
-    where = (size_name == "digits") ? power(size) " digits" : operation
-    if (!(where in repetitions_at)) places[++place_count] = where
+    where = (size_name == "digits") ? power(size) : operation
+    if (!(where in repetitions_at)) { places[++place_count] = where; digit_place[where] = size_name == "digits" }
     repetitions_at[where] = (kind == "median") ? $2 : 1
     label = $8
     gsub(/"/, "", label)
@@ -229,14 +229,23 @@ awk -F, -v markdown="$markdown" -v pairs="$pairs" -v targets="$targets" '
     for (i = 1; i <= place_count; i++) {
       r = repetitions_at[places[i]]
       if (!(r in at_count)) counts[++count_count] = r
-      at_list[r] = at_count[r] ? at_list[r] ", " places[i] : places[i]
       at_count[r]++
+      # Each list built apart from its array, which an assignment creates before its right side.
+      if (digit_place[places[i]]) {
+        list = (r in digits_at) ? digits_at[r] ", " places[i] : places[i]
+        digits_at[r] = list
+      } else {
+        list = (r in others_at) ? others_at[r] ", " places[i] : places[i]
+        others_at[r] = list
+      }
     }
     text = ""
     for (i = 1; i <= count_count; i++) {
       r = counts[i]
+      where = (r in digits_at) ? digits_at[r] " digits" : ""
+      if (r in others_at) where = where (where != "" ? " and " : "") others_at[r]
       text = text (i > 1 ? "; " : "") (r == 1 ? "a single run" : "the median of " r " repetitions") \
-        " at " at_list[r]
+        " at " where
     }
     print "Wall time per iteration (Google Benchmark'"'"'s real_time, the mean over the iterations of a" \
       " repetition): " text "; ours/GMP is the ratio of the two."

@@ -19,7 +19,7 @@ usage: bench/report.sh [-w] [-t TITLE] [-M MICRO_OPTIONS] [-W WHOLE_OPTIONS] [-s
   -M MICRO_OPTIONS   options for micro_ratios.sh, e.g. -M '-D ""' leaves out 10^6 digits
   -W WHOLE_OPTIONS   options for whole_run.sh, e.g. -W '-l "600 1000 2000" -p 0'
   -s                 skip the build of the bench preset
-The whole report takes about TIME minutes on the machine of docs/performance.md, most of it in
+The whole report takes about eight minutes on the machine of docs/performance.md, most of it in
 the microbenchmarks at 10^6 digits and in the whole runs at lengths 8000 and 10,000.
 EOF
 }
@@ -233,8 +233,8 @@ targets_table() {
     cut -f1 "$out/micro.tsv" | grep -qx "$operation" || absent+=("$operation")
   done
   if ((${#absent[@]})); then
-    local IFS=,
-    printf '; no benchmark yet, so no row: %s' "${absent[*]}" | sed 's/,/, /g'
+    printf '; no benchmark yet, so no row: %s' "${absent[0]}"
+    printf ', %s' "${absent[@]:1}"
   fi
   echo "."
 }
