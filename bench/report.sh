@@ -14,7 +14,8 @@ set -euo pipefail
 usage() {
   cat <<'EOF'
 usage: bench/report.sh [-w] [-t TITLE] [-M MICRO_OPTIONS] [-W WHOLE_OPTIONS] [-s]
-  -w                 write the tables into docs/performance.md as well
+  -w                 write the tables into docs/performance.md and the pictures into
+                     docs/figures/ as well
   -t TITLE           the heading of the figures (default "Figures")
   -M MICRO_OPTIONS   options for micro_ratios.sh, e.g. -M '-D ""' leaves out 10^6 digits
   -W WHOLE_OPTIONS   options for whole_run.sh, e.g. -W '-l "600 1000 2000" -p 0'
@@ -48,6 +49,11 @@ begin_mark="<!-- report.sh: begin -->"
 end_mark="<!-- report.sh: end -->"
 if ((write)) && ! { grep -qxF "$begin_mark" "$document" && grep -qxF "$end_mark" "$document"; }; then
   echo "report.sh: $document lacks the lines $begin_mark and $end_mark" >&2
+  exit 1
+fi
+# Before the long runs: the pictures need gnuplot.
+if ! command -v gnuplot > /dev/null; then
+  echo "report.sh: gnuplot is missing (scripts/deps bench installs it)" >&2
   exit 1
 fi
 if ((build)); then
