@@ -314,9 +314,11 @@ awk -F, -v markdown="$markdown" -v pairs="$pairs" -v targets="$targets" '
     if (pair("pow_mod", 2048)) single("pow_mod of 2048-bit operands ≤ 3× mpz_powm", ratio("pow_mod", 2048), 3)
     if (targets != "") exit
     met = total = 0
-    print ""
-    count = table("operation|10^4 (target ≤ 2)|10^5 (target ≤ 2)|10^6 (target ≤ 2)",
-      "|---|---:|---:|---:|", "-20 18 18 18")
+    if (grid_count) {
+      print ""
+      count = table("operation|10^4 (target ≤ 2)|10^5 (target ≤ 2)|10^6 (target ≤ 2)",
+        "|---|---:|---:|---:|", "-20 18 18 18")
+    }
     for (o = 1; o <= grid_count; o++) {
       operation = grid_operations[o]
       cells[1] = operation
