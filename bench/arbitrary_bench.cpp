@@ -1,27 +1,36 @@
 // Microbenchmarks of the number class's operations beside GMP's equivalents, at 10^3, 10^4, 10^5
-// and 10^6 decimal digits.
+// and 10^6 decimal digits: the in-place operations beside GMP's C functions, and the value
+// interface (a + b, parse, to_string) beside GMP's C++ class mpz_class.
 //
 // Each pair is named BM_<operation>_arbitrary/<digits> and BM_<operation>_gmp/<digits>, the two
 // registered one after the other so that a drift of the machine's speed touches both alike;
 // micro_ratios.sh lines them up. Operands are random with a fixed seed, the same values on both
 // sides, and have exactly the number of decimal digits the argument names. Routines that work in
 // place get a fresh copy of their left operand in every iteration, and the GMP side pays the same:
-// mpz_init_set, the operation, mpz_clear.
+// mpz_init_set, the operation, mpz_clear. A few pairs take a size that is not a digit count, and
+// name it: BM_factorial_arbitrary/n:20000, BM_pow_mod_gmp/bits:2048.
 //
 // The environment variable ARBITRARY_BENCH_DIGITS, a space-separated list of digit counts, replaces
 // the four sizes: an operation that is quadratic in the class takes minutes at 10^6 digits, and a
-// run can leave that size out or take it alone with fewer repetitions.
+// run can leave that size out or take it alone with fewer repetitions. ARBITRARY_BENCH_FIXED=0
+// leaves out the pairs of named sizes, so that a second run over other digit counts does not
+// repeat them.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
+#include <gmpxx.h>
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,14 +63,15 @@ class operand {
     limbs.resize(count);
     set_ours(std::move(limbs));
   }
-  // A random number of limb_count limbs of 16 bits, the top one non-zero.
-  static operand of_limbs(std::size_t limb_count, std::uint32_t seed) {
+  // A random number of limb_count limbs of 16 bits, the top one non-zero; odd when asked.
+  static operand of_limbs(std::size_t limb_count, std::uint32_t seed, bool odd = false) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<unsigned> limb_value(0, 65535);
     arbitrary::limb_vector limbs(limb_count);
     for (auto& l : limbs)
       l = static_cast<arbitrary::limb>(limb_value(random));
     if (limbs.back() == 0) limbs.back() = 1;
+    if (odd) limbs.front() |= 1;
     return operand(std::move(limbs));
   }
   operand(const operand&) = delete;
@@ -70,6 +80,7 @@ class operand {
 
   arbitrary& ours() { return ours_; }
   mpz_srcptr gmp() const { return gmp_; }
+  mpz_class gmp_class() const { return mpz_class(gmp_); }
 
  private:
   explicit operand(arbitrary::limb_vector limbs) {
@@ -305,13 +316,309 @@ void divide10_gmp(benchmark::State& state) {
   }
 }
 
-using bench_function = void (*)(benchmark::State&);
-struct operation {
-  const char* name;
-  bench_function ours;
-  bench_function gmp;
+// --- The value interface beside mpz_class: each result a fresh number, no operand changed ---
+
+// The small operands of the mixed benches (a + 7, f *= i): a built-in integer once the class takes
+// one beside itself in +, -, * and /, an arbitrary made from it before. Naming small_integer
+// arbitrary or long below pins either form.
+template <class T>
+concept takes_builtin_operands = requires(T a, long n) {
+  a + n;
+  a - n;
+  a* n;
+  a / n;
+  a *= n;
+};
+using small_integer = std::conditional_t<takes_builtin_operands<arbitrary>, long, arbitrary>;
+
+// The small operand n as the class's benches pass it.
+small_integer small(long n) {
+  return small_integer(static_cast<std::int32_t>(n));
+}
+
+// The form of the small operands, as the ours side's label in the results.
+void label_small_form(benchmark::State& state) {
+  state.SetLabel(std::is_same_v<small_integer, arbitrary> ? "small operand arbitrary(n)"
+                                                          : "small operand built-in");
+}
+
+// result = Operation{}(a, b) on either side, the result a fresh number in every iteration.
+template <class Operation>
+void value_arbitrary(benchmark::State& state, const arbitrary& a, const arbitrary& b) {
+  for (auto _ : state) {
+    arbitrary result = Operation{}(a, b);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+template <class Operation>
+void value_gmp(benchmark::State& state, const mpz_class& a, const mpz_class& b) {
+  for (auto _ : state) {
+    // mpz_class's operators return expressions; the assignment evaluates them.
+    mpz_class result = Operation{}(a, b);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+// result = Operation{}(a, small(n)): the small operand made in the loop, as a caller writes it.
+template <class Operation>
+void value_small_arbitrary(benchmark::State& state, const arbitrary& a, long n) {
+  label_small_form(state);
+  for (auto _ : state) {
+    arbitrary result = Operation{}(a, small(n));
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+template <class Operation>
+void value_small_gmp(benchmark::State& state, const mpz_class& a, long n) {
+  for (auto _ : state) {
+    mpz_class result = Operation{}(a, n);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+// The operands of a value bench: a of the bench's digits, and b of b_digits(digits) digits or, for
+// a nonzero short_limbs, of that many limbs.
+struct value_operands {
+  std::uint32_t a_seed;
+  std::uint32_t b_seed;
+  std::size_t (*b_digits)(std::size_t digits);
+  std::size_t short_limbs = 0;
 };
 
+std::size_t same_digits(std::size_t digits) {
+  return digits;
+}
+std::size_t one_digit_fewer(std::size_t digits) {
+  return digits - 1;
+}
+std::size_t half_digits(std::size_t digits) {
+  return digits / 2;
+}
+
+// The subtrahend of value_subtract is a digit shorter, as in subtract; the divisors are those of
+// divide_half and divide_short.
+constexpr value_operands add_operands{9, 10, same_digits};
+constexpr value_operands subtract_operands{11, 12, one_digit_fewer};
+constexpr value_operands multiply_operands{3, 4, same_digits};
+constexpr value_operands divide_half_operands{6, 8, half_digits};
+constexpr value_operands divide_short_operands{6, 7, nullptr, 3};
+
+operand make_b(const benchmark::State& state, const value_operands& o) {
+  if (o.short_limbs != 0) return operand::of_limbs(o.short_limbs, o.b_seed);
+  return operand(o.b_digits(digits_of(state)), o.b_seed);
+}
+
+template <class Operation, const value_operands& o>
+void value_pair_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), o.a_seed);
+  operand b = make_b(state, o);
+  value_arbitrary<Operation>(state, a.ours(), b.ours());
+}
+
+template <class Operation, const value_operands& o>
+void value_pair_gmp(benchmark::State& state) {
+  const operand a(digits_of(state), o.a_seed);
+  const operand b = make_b(state, o);
+  value_gmp<Operation>(state, a.gmp_class(), b.gmp_class());
+}
+
+// The small operand of value_*_small: 7, a divisor with no power of two in it.
+constexpr long small_operand = 7;
+
+template <class Operation, std::uint32_t seed>
+void value_small_pair_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), seed);
+  value_small_arbitrary<Operation>(state, a.ours(), small_operand);
+}
+
+template <class Operation, std::uint32_t seed>
+void value_small_pair_gmp(benchmark::State& state) {
+  const operand a(digits_of(state), seed);
+  value_small_gmp<Operation>(state, a.gmp_class(), small_operand);
+}
+
+// --- parse, to_string beside mpz_class's set_str and get_str ---
+
+void parse_arbitrary(benchmark::State& state) {
+  const std::string text = decimal_text(digits_of(state), 1);
+  for (auto _ : state) {
+    arbitrary value = arbitrary::parse(text);
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+void parse_gmp(benchmark::State& state) {
+  const std::string text = decimal_text(digits_of(state), 1);
+  for (auto _ : state) {
+    mpz_class value;
+    benchmark::DoNotOptimize(value.set_str(text, 10));
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+void to_string_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 2);
+  for (auto _ : state) {
+    std::string text = to_string(a.ours());
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+void to_string_gmp(benchmark::State& state) {
+  const mpz_class a = operand(digits_of(state), 2).gmp_class();
+  for (auto _ : state) {
+    std::string text = a.get_str();
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+// --- factorial: f *= i for i = 2..n, the multiplier a small operand ---
+
+void factorial_arbitrary(benchmark::State& state) {
+  label_small_form(state);
+  const long n = state.range(0);
+  for (auto _ : state) {
+    arbitrary f(1);
+    for (long i = 2; i <= n; ++i)
+      f *= small(i);
+    benchmark::DoNotOptimize(f);
+  }
+}
+
+void factorial_gmp(benchmark::State& state) {
+  const long n = state.range(0);
+  for (auto _ : state) {
+    mpz_class f(1);
+    for (long i = 2; i <= n; ++i)
+      f *= i;
+    benchmark::DoNotOptimize(f);
+  }
+}
+
+// --- isqrt, gcd, pow_mod: pairs registered once the class has the operation ---
+//
+// Each ours side is a template, so that its call to the class is looked up only when the class
+// has the function (the concept below) and the pair is registered; until then the class's side
+// compiles to nothing and the report leaves the operation's rows out.
+
+template <class T>
+concept has_isqrt = requires(const T& a) {
+  { isqrt(a) } -> std::convertible_to<T>;
+};
+template <class T>
+concept has_gcd = requires(const T& a) {
+  { gcd(a, a) } -> std::convertible_to<T>;
+};
+template <class T>
+concept has_pow_mod = requires(const T& a) {
+  { pow_mod(a, a, a) } -> std::convertible_to<T>;
+};
+
+// isqrt: the square root, rounded down, of a number of the bench's digits.
+template <class T>
+void isqrt_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 14);
+  const T& x = a.ours();
+  for (auto _ : state) {
+    T root = isqrt(x);
+    benchmark::DoNotOptimize(root);
+  }
+}
+
+void isqrt_gmp(benchmark::State& state) {
+  const mpz_class a = operand(digits_of(state), 14).gmp_class();
+  for (auto _ : state) {
+    mpz_class root = sqrt(a);
+    benchmark::DoNotOptimize(root);
+  }
+}
+
+// gcd: two numbers of the bench's digits.
+template <class T>
+void gcd_arbitrary(benchmark::State& state) {
+  operand a(digits_of(state), 15);
+  operand b(digits_of(state), 16);
+  const T& x = a.ours();
+  const T& y = b.ours();
+  for (auto _ : state) {
+    T divisor = gcd(x, y);
+    benchmark::DoNotOptimize(divisor);
+  }
+}
+
+void gcd_gmp(benchmark::State& state) {
+  const mpz_class a = operand(digits_of(state), 15).gmp_class();
+  const mpz_class b = operand(digits_of(state), 16).gmp_class();
+  for (auto _ : state) {
+    mpz_class divisor = gcd(a, b);
+    benchmark::DoNotOptimize(divisor);
+  }
+}
+
+// pow_mod: base, exponent and an odd modulus of the bench's bits each.
+struct pow_mod_operands {
+  explicit pow_mod_operands(const benchmark::State& state)
+      : base(operand::of_limbs(limbs(state), 17)),
+        exponent(operand::of_limbs(limbs(state), 18)),
+        modulus(operand::of_limbs(limbs(state), 19, true)) {}
+  static std::size_t limbs(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0)) / 16;
+  }
+  operand base, exponent, modulus;
+};
+
+template <class T>
+void pow_mod_arbitrary(benchmark::State& state) {
+  pow_mod_operands o(state);
+  const T& base = o.base.ours();
+  const T& exponent = o.exponent.ours();
+  const T& modulus = o.modulus.ours();
+  for (auto _ : state) {
+    T power = pow_mod(base, exponent, modulus);
+    benchmark::DoNotOptimize(power);
+  }
+}
+
+void pow_mod_gmp(benchmark::State& state) {
+  const pow_mod_operands o(state);
+  for (auto _ : state) {
+    mpz_t power;
+    mpz_init(power);
+    mpz_powm(power, o.base.gmp(), o.exponent.gmp(), o.modulus.gmp());
+    benchmark::DoNotOptimize(power);
+    mpz_clear(power);
+  }
+}
+
+using bench_function = void (*)(benchmark::State&);
+
+// The class's side of an operation it may not have yet, or nullptr while it has not.
+template <class T = arbitrary>
+constexpr bench_function isqrt_ours() {
+  if constexpr (has_isqrt<T>) return isqrt_arbitrary<T>;
+  return nullptr;
+}
+template <class T = arbitrary>
+constexpr bench_function gcd_ours() {
+  if constexpr (has_gcd<T>) return gcd_arbitrary<T>;
+  return nullptr;
+}
+template <class T = arbitrary>
+constexpr bench_function pow_mod_ours() {
+  if constexpr (has_pow_mod<T>) return pow_mod_arbitrary<T>;
+  return nullptr;
+}
+
+struct operation {
+  const char* name;
+  bench_function ours;  // nullptr: the class lacks the operation, the pair is not registered
+  bench_function gmp;
+  long max_digits = 0;  // the largest size it runs at; 0: every size
+};
+
+// gcd stops at 10^5 digits: a quadratic gcd of 10^6 digits would take minutes a run.
 constexpr operation operations[] = {
     {"read", read_arbitrary, read_gmp},
     {"write", write_arbitrary, write_gmp},
@@ -323,6 +630,42 @@ constexpr operation operations[] = {
     {"add", add_arbitrary, add_gmp},
     {"subtract", subtract_arbitrary, subtract_gmp},
     {"divide10", divide10_arbitrary, divide10_gmp},
+    {"value_add", value_pair_arbitrary<std::plus<>, add_operands>,
+     value_pair_gmp<std::plus<>, add_operands>},
+    {"value_subtract", value_pair_arbitrary<std::minus<>, subtract_operands>,
+     value_pair_gmp<std::minus<>, subtract_operands>},
+    {"value_multiply", value_pair_arbitrary<std::multiplies<>, multiply_operands>,
+     value_pair_gmp<std::multiplies<>, multiply_operands>},
+    {"value_divide_half", value_pair_arbitrary<std::divides<>, divide_half_operands>,
+     value_pair_gmp<std::divides<>, divide_half_operands>},
+    {"value_divide_short", value_pair_arbitrary<std::divides<>, divide_short_operands>,
+     value_pair_gmp<std::divides<>, divide_short_operands>},
+    {"value_add_small", value_small_pair_arbitrary<std::plus<>, 9>,
+     value_small_pair_gmp<std::plus<>, 9>},
+    {"value_subtract_small", value_small_pair_arbitrary<std::minus<>, 11>,
+     value_small_pair_gmp<std::minus<>, 11>},
+    {"value_multiply_small", value_small_pair_arbitrary<std::multiplies<>, 3>,
+     value_small_pair_gmp<std::multiplies<>, 3>},
+    {"value_divide_small", value_small_pair_arbitrary<std::divides<>, 6>,
+     value_small_pair_gmp<std::divides<>, 6>},
+    {"parse", parse_arbitrary, parse_gmp},
+    {"to_string", to_string_arbitrary, to_string_gmp},
+    {"isqrt", isqrt_ours(), isqrt_gmp},
+    {"gcd", gcd_ours(), gcd_gmp, 100000},
+};
+
+// The pairs whose size is not a digit count: the size's name and its value.
+struct fixed_operation {
+  const char* name;
+  bench_function ours;
+  bench_function gmp;
+  const char* size_name;
+  long size;
+};
+
+constexpr fixed_operation fixed_operations[] = {
+    {"factorial", factorial_arbitrary, factorial_gmp, "n", 20000},
+    {"pow_mod", pow_mod_ours(), pow_mod_gmp, "bits", 2048},
 };
 
 // The digit counts to run: ARBITRARY_BENCH_DIGITS when set, otherwise 10^3 to 10^6. Counts below
@@ -337,20 +680,38 @@ std::vector<long> digit_counts() {
   return counts;
 }
 
+bool fixed_sizes_wanted() {
+  const char* chosen = std::getenv("ARBITRARY_BENCH_FIXED");
+  return chosen == nullptr || std::string_view(chosen) != "0";
+}
+
+// Registers BM_<name>_arbitrary and BM_<name>_gmp, one after the other; the caller sets the size.
+template <class SetSize>
+void register_pair(const char* name, bench_function ours, bench_function gmp, SetSize set_size) {
+  const std::pair<const char*, bench_function> sides[] = {{"arbitrary", ours}, {"gmp", gmp}};
+  for (const auto& [side, function] : sides)
+    set_size(
+        benchmark::RegisterBenchmark((std::string("BM_") + name + "_" + side).c_str(), function));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (const long digits : digit_counts()) {
     for (const auto& op : operations) {
-      const std::pair<const char*, bench_function> sides[] = {{"arbitrary", op.ours},
-                                                              {"gmp", op.gmp}};
-      for (const auto& [side, function] : sides) {
-        const std::string name = std::string("BM_") + op.name + "_" + side;
+      if (op.ours == nullptr || (op.max_digits != 0 && digits > op.max_digits)) continue;
+      register_pair(op.name, op.ours, op.gmp, [digits](benchmark::internal::Benchmark* b) {
         // Milliseconds from 10^5 digits on, where the slow side's times run to seconds.
-        benchmark::RegisterBenchmark(name.c_str(), function)
-            ->Arg(digits)
-            ->Unit(digits >= 100000 ? benchmark::kMillisecond : benchmark::kMicrosecond);
-      }
+        b->Arg(digits)->Unit(digits >= 100000 ? benchmark::kMillisecond : benchmark::kMicrosecond);
+      });
+    }
+  }
+  if (fixed_sizes_wanted()) {
+    for (const auto& op : fixed_operations) {
+      if (op.ours == nullptr) continue;
+      register_pair(op.name, op.ours, op.gmp, [&op](benchmark::internal::Benchmark* b) {
+        b->ArgName(op.size_name)->Arg(op.size)->Unit(benchmark::kMicrosecond);
+      });
     }
   }
   benchmark::Initialize(&argc, argv);

@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
 # Runs the microbenchmarks and prints each pair side by side: per operation and size the number
 # class's time, GMP's time, their ratio, and the growth exponent of each side from the size
-# before, log(t2 / t1) / log(n2 / n1), with the class's exponent minus GMP's. Then it checks the
-# targets: every operation within 3x of GMP at 10^5 digits, and its exponent from 10^4 to 10^5
-# digits at most 0.15 above GMP's.
+# before, log(t2 / t1) / log(n2 / n1), with the class's exponent minus GMP's; then the pairs whose
+# size is not a digit count (the factorial loop, pow_mod). Then it checks the targets: every
+# operation at most 2x GMP at 10^4, 10^5 and 10^6 digits; isqrt at 10^5 digits at most 2x, gcd at
+# 10^4 at most 3x, the factorial loop to 20000! at most 1.5x, pow_mod of 2048 bits at most 3x.
+# An operation the class lacks has no benchmark, and its rows are left out.
 #
-# The sizes up to 10^5 digits run with repetitions (their medians are paired); 10^6 digits runs
-# once, since an operation that is quadratic in the class takes a minute there.
+# Every figure is the median of its repetitions: -p of them at the sizes up to 10^5 digits, -q at
+# 10^6 digits, which run separately so that they can have fewer (an operation that is quadratic in
+# the class takes a minute there).
 set -euo pipefail
 
 usage() {
   cat <<'EOF'
-usage: bench/micro_ratios.sh [-s] [-d DIGITS] [-D DIGITS] [-p REPS] [-f FORMAT] [-o CSV] [-i CSV]
-                             [BENCHMARK_OPTIONS...]
-  -d DIGITS  sizes run with repetitions, quoted and space-separated (default "1000 10000 100000")
-  -D DIGITS  sizes run once (default "1000000"; "" leaves them out)
+usage: bench/micro_ratios.sh [-s] [-d DIGITS] [-D DIGITS] [-p REPS] [-q REPS] [-f FORMAT]
+                             [-o CSV] [-i CSV] [-O TSV] [-T TSV] [BENCHMARK_OPTIONS...]
+  -d DIGITS  sizes run with -p repetitions, quoted and space-separated
+             (default "1000 10000 100000"); the pairs of other sizes run with these
+  -D DIGITS  sizes run with -q repetitions (default "1000000"; "" leaves them out)
   -p REPS    repetitions at the -d sizes (default 3), the median of them taken
+  -q REPS    repetitions at the -D sizes (default 3; 1 is a single run)
   -f FORMAT  text (default) or markdown tables
   -o CSV     keep the benchmark's raw results (CSV) in this file
   -i CSV     run nothing: read the raw results of an earlier run (-o) instead
+  -O TSV     write the paired times to this file, a line per operation and size:
+             operation, size name (digits, n, bits), size, ours ns, GMP ns, tab-separated
+  -T TSV     write the targets to this file instead of printing them, a line per target:
+             "grid", operation, digits, ratio, verdict, or "target", target, ratio, verdict
   -s         skip the build of the bench preset
 Other options go to arbitrary_bench, e.g. --benchmark_filter=divide --benchmark_min_time=1
 Times are wall times (Google Benchmark's real_time).
@@ -28,7 +37,10 @@ EOF
 digits="1000 10000 100000"
 once_digits="1000000"
 repetitions=3
+once_repetitions=3
 format=text
+pairs=""
+targets=""
 keep=""
 input=""
 build=1
@@ -42,6 +54,9 @@ while (($#)); do
     -d) digits="$(value "$@")"; shift 2 ;;
     -D) once_digits="$(value "$@")"; shift 2 ;;
     -p) repetitions="$(value "$@")"; shift 2 ;;
+    -q) once_repetitions="$(value "$@")"; shift 2 ;;
+    -O) pairs="$(value "$@")"; shift 2 ;;
+    -T) targets="$(value "$@")"; shift 2 ;;
     -o) keep="$(value "$@")"; shift 2 ;;
     -i) input="$(value "$@")"; shift 2 ;;
     -f) format="$(value "$@")"; shift 2 ;;
@@ -73,13 +88,14 @@ else
     cmake --preset bench > /dev/null
     cmake --build --preset bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-6}" > /dev/null
   fi
-  # run OUT DIGITS OPTIONS...: the benchmarks at DIGITS, raw results (CSV) into OUT. The
-  # machine's description that the library writes on stderr goes to stderr once.
+  # run OUT DIGITS FIXED OPTIONS...: the benchmarks at DIGITS, and with FIXED 1 the pairs of other
+  # sizes, raw results (CSV) into OUT. The machine's description that the library writes on
+  # stderr goes to stderr once.
   run() {
-    local out="$1" sizes="$2"
-    shift 2
+    local out="$1" sizes="$2" fixed="$3"
+    shift 3
     local status=0
-    ARBITRARY_BENCH_DIGITS="$sizes" "$bench" --benchmark_out="$out" \
+    ARBITRARY_BENCH_DIGITS="$sizes" ARBITRARY_BENCH_FIXED="$fixed" "$bench" --benchmark_out="$out" \
       --benchmark_out_format=csv "$@" > /dev/null 2> "$work/context" || status=$?
     [[ -n "${context_shown:-}" ]] || cat "$work/context" >&2
     context_shown=1
@@ -89,21 +105,27 @@ else
     fi
   }
   : > "$results"
+  # The pairs of other sizes run once, with the first of the two runs.
+  fixed=1
   if [[ -n "${digits// /}" ]]; then
-    run "$work/repeated.csv" "$digits" --benchmark_repetitions="$repetitions" \
-      --benchmark_report_aggregates_only=true "$@"
+    run "$work/repeated.csv" "$digits" "$fixed" \
+      --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true "$@"
     cat "$work/repeated.csv" >> "$results"
+    fixed=0
   fi
   if [[ -n "${once_digits// /}" ]]; then
-    run "$work/once.csv" "$once_digits" "$@"
+    run "$work/once.csv" "$once_digits" "$fixed" \
+      --benchmark_repetitions="$once_repetitions" --benchmark_report_aggregates_only=true "$@"
     cat "$work/once.csv" >> "$results"
   fi
 fi
 [[ -z "$keep" ]] || cp "$results" "$keep"
 
-# Rows "BM_<operation>_<side>/<digits>[_<aggregate>]",iterations,real_time,cpu_time,unit,...; a
-# median stands for its repetitions, a single run for itself.
-awk -F, -v markdown="$markdown" '
+
+# Rows "BM_<operation>_<side>/[<size name>:]<size>[_<aggregate>]",iterations,real_time,cpu_time,
+# unit,bytes_per_second,items_per_second,label,...; a median stands for its repetitions, a single
+# run for itself. A size without a name is a digit count.
+awk -F, -v markdown="$markdown" -v pairs="$pairs" -v targets="$targets" '
   function ns(t, unit) {
     if (unit == "ns") return t
     if (unit == "us") return t * 1e3
@@ -123,6 +145,41 @@ awk -F, -v markdown="$markdown" '
     if (n > 0 && n == 10 ^ int(log(n) / log(10) + 0.5)) return "10^" int(log(n) / log(10) + 0.5)
     return n
   }
+  # One line of a table: markdown cells, or columns of the given widths (negative: left-aligned).
+  function line(cells, widths, count,   i, text) {
+    text = markdown ? "|" : ""
+    for (i = 1; i <= count; i++)
+      text = text (markdown ? " " cells[i] " |" : sprintf("%*s", widths[i], cells[i]) (i < count ? " " : ""))
+    print text
+  }
+  function table(header, align, widths_text,   count) {
+    count = split(header, heads, "|")
+    split(widths_text, widths, " ")
+    line(heads, widths, count)
+    if (markdown) print align
+    return count
+  }
+  # The verdict on ratio r against limit, judged as printed so that the figure and it agree.
+  function verdict(r, limit) { return fixed(r) + 0 <= limit ? "met" : "MISSED" }
+  # A target row: into the targets file, or into the list printed below the tables.
+  function grid(operation, size, r, limit) {
+    if (targets != "")
+      printf "grid\t%s\t%s\t%s\t%s\n", operation, size, fixed(r), verdict(r, limit) > targets
+    grid_cell[operation, size] = fixed(r) " " verdict(r, limit)
+    if (!(operation in grid_seen)) { grid_seen[operation] = 1; grid_operations[++grid_count] = operation }
+  }
+  function single(text, r, limit) {
+    if (targets != "") printf "target\t%s\t%s\t%s\n", text, fixed(r), verdict(r, limit) > targets
+    single_text[++single_count] = text
+    single_value[single_count] = fixed(r)
+    single_verdict[single_count] = verdict(r, limit)
+  }
+  function pair(operation, size) {
+    return (operation SUBSEP size SUBSEP "arbitrary") in time && (operation SUBSEP size SUBSEP "gmp") in time
+  }
+  function ratio(operation, size) {
+    return time[operation, size, "arbitrary"] / time[operation, size, "gmp"]
+  }
   $1 ~ /^"BM_/ {
     name = $1
     gsub(/"/, "", name)
@@ -132,88 +189,154 @@ awk -F, -v markdown="$markdown" '
       name = substr(name, 1, RSTART - 1)
     }
     if (kind != "run" && kind != "median") next
-    if (!match(name, /_(arbitrary|gmp)\/[0-9]+$/)) next
+    if (!match(name, /_(arbitrary|gmp)\/([a-z]+:)?[0-9]+$/)) next
     operation = substr(name, 4, RSTART - 4)
     rest = substr(name, RSTART + 1)
     split(rest, parts, "/")
     side = parts[1]
-    size = parts[2] + 0
+    size_name = "digits"
+    size = parts[2]
+    if (index(size, ":")) { size_name = substr(size, 1, index(size, ":") - 1); size = substr(size, index(size, ":") + 1) }
+    size += 0
     key = operation SUBSEP size SUBSEP side
     # A median wins over a single run of the same name.
     if (kind == "run" && (key in time)) next
     time[key] = ns($3, $5)
-    if (!(operation in seen)) { seen[operation] = 1; operations[++operation_count] = operation }
-    if (!(size in size_seen)) { size_seen[size] = 1; sizes[++size_count] = size }
+    # The iterations of a median row are its repetitions.
+    where = (size_name == "digits") ? power(size) : operation
+    if (!(where in repetitions_at)) { places[++place_count] = where; digit_place[where] = size_name == "digits" }
+    repetitions_at[where] = (kind == "median") ? $2 : 1
+    label = $8
+    gsub(/"/, "", label)
+    if (side == "arbitrary" && label != "") labels[operation] = label
+    if (!(operation in seen)) {
+      seen[operation] = 1
+      size_of[operation] = size_name
+      if (size_name == "digits") operations[++operation_count] = operation
+      else others[++other_count] = operation
+    }
+    if (size_name == "digits" && !(size in size_seen)) { size_seen[size] = 1; sizes[++size_count] = size }
+    if (size_name != "digits") other_size[operation] = size
   }
   END {
-    if (operation_count == 0) { print "micro_ratios.sh: no results" > "/dev/stderr"; exit 1 }
+    if (operation_count + other_count == 0) { print "micro_ratios.sh: no results" > "/dev/stderr"; exit 1 }
     for (i = 2; i <= size_count; i++)
       for (j = i; j > 1 && sizes[j - 1] > sizes[j]; j--) {
         t = sizes[j]; sizes[j] = sizes[j - 1]; sizes[j - 1] = t
       }
-    if (markdown) {
-      print "| operation | digits | ours | GMP | ours/GMP | exponent ours | exponent GMP | difference |"
-      print "|---|---:|---:|---:|---:|---:|---:|---:|"
-    } else {
-      printf "%-13s %8s %14s %14s %9s %8s %8s %8s\n", "operation", "digits", "ours_ns", "gmp_ns",
-        "ratio", "exp_ours", "exp_gmp", "diff"
+    if (targets != "") printf "" > targets
+    # Which statistic each figure is, by the repetitions found at each size.
+    for (i = 1; i <= place_count; i++) {
+      r = repetitions_at[places[i]]
+      if (!(r in at_count)) counts[++count_count] = r
+      at_count[r]++
+      # Each list built apart from its array, which an assignment creates before its right side.
+      if (digit_place[places[i]]) {
+        list = (r in digits_at) ? digits_at[r] ", " places[i] : places[i]
+        digits_at[r] = list
+      } else {
+        list = (r in others_at) ? others_at[r] ", " places[i] : places[i]
+        others_at[r] = list
+      }
     }
+    text = ""
+    for (i = 1; i <= count_count; i++) {
+      r = counts[i]
+      where = (r in digits_at) ? digits_at[r] " digits" : ""
+      if (r in others_at) where = where (where != "" ? " and " : "") others_at[r]
+      text = text (i > 1 ? "; " : "") (r == 1 ? "a single run" : "the median of " r " repetitions") \
+        " at " where
+    }
+    print "Wall time per iteration (Google Benchmark'"'"'s real_time, the mean over the iterations of a" \
+      " repetition): " text "; ours/GMP is the ratio of the two."
+    print ""
+    count = table("operation|digits|ours|GMP|ours/GMP|exponent ours|exponent GMP|difference",
+      "|---|---:|---:|---:|---:|---:|---:|---:|", "-20 8 10 10 9 8 8 8")
     for (o = 1; o <= operation_count; o++) {
       operation = operations[o]
       previous = 0
       for (s = 1; s <= size_count; s++) {
         size = sizes[s]
-        a = operation SUBSEP size SUBSEP "arbitrary"
-        g = operation SUBSEP size SUBSEP "gmp"
-        if (!(a in time) || !(g in time)) continue
-        ours = time[a]; gmp = time[g]
-        ratio = ours / gmp
+        if (!pair(operation, size)) continue
+        ours = time[operation, size, "arbitrary"]; gmp = time[operation, size, "gmp"]
+        if (pairs != "") printf "%s\tdigits\t%d\t%.6g\t%.6g\n", operation, size, ours, gmp > pairs
         exp_ours = exp_gmp = difference = "-"
         if (previous) {
           step = log(size / previous)
-          e_ours = log(ours / time[operation SUBSEP previous SUBSEP "arbitrary"]) / step
-          e_gmp = log(gmp / time[operation SUBSEP previous SUBSEP "gmp"]) / step
+          e_ours = log(ours / time[operation, previous, "arbitrary"]) / step
+          e_gmp = log(gmp / time[operation, previous, "gmp"]) / step
           exp_ours = sprintf("%.2f", e_ours)
           exp_gmp = sprintf("%.2f", e_gmp)
           difference = sprintf("%+.2f", e_ours - e_gmp)
-          if (previous == 10000 && size == 100000) growth[operation] = e_ours - e_gmp
         }
-        if (size == 100000) at_target[operation] = ratio
-        if (markdown)
-          printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", operation, power(size),
-            human(ours), human(gmp), fixed(ratio), exp_ours, exp_gmp, difference
-        else
-          printf "%-13s %8d %14.0f %14.0f %9s %8s %8s %8s\n", operation, size, ours, gmp, fixed(ratio),
-            exp_ours, exp_gmp, difference
+        split(operation "|" power(size) "|" human(ours) "|" human(gmp) "|" fixed(ours / gmp) "|" \
+          exp_ours "|" exp_gmp "|" difference, cells, "|")
+        line(cells, widths, count)
         previous = size
       }
     }
-    # The targets: ours/GMP at most 3 at 10^5 digits; the exponent from 10^4 to 10^5 digits at
-    # most 0.15 above GMP (growing more slowly than GMP meets it).
-    print ""
-    if (markdown) {
-      print "| operation | ours/GMP at 10^5 (target ≤ 3) | exponent difference 10^4→10^5 (target ≤ 0.15) |"
-      print "|---|---:|---:|"
-    } else {
-      printf "%-13s %22s %32s\n", "operation", "ratio at 1e5 (<= 3)", "exp diff 1e4->1e5 (<= 0.15)"
+    if (other_count) {
+      print ""
+      count = table("operation|size|ours|GMP|ours/GMP", "|---|---:|---:|---:|---:|", "-20 12 10 10 9")
+      for (o = 1; o <= other_count; o++) {
+        operation = others[o]
+        size = other_size[operation]
+        if (!pair(operation, size)) continue
+        ours = time[operation, size, "arbitrary"]; gmp = time[operation, size, "gmp"]
+        if (pairs != "") printf "%s\t%s\t%d\t%.6g\t%.6g\n", operation, size_of[operation], size, ours, gmp > pairs
+        split(operation "|" (size_of[operation] == "bits" ? size " bits" : size_of[operation] " = " size) "|" human(ours) "|" human(gmp) "|" fixed(ours / gmp), cells, "|")
+        line(cells, widths, count)
+      }
     }
-    met = total = 0
+    small_form = ""
+    for (operation in labels) if (labels[operation] ~ /^small operand /) small_form = substr(labels[operation], 15)
+    if (small_form != "") {
+      print ""
+      print "The small operands of value_*_small and factorial: " \
+        (small_form == "built-in" ? "built-in integers (`a + 7`, `f *= i`)." : \
+        "`arbitrary(n)` (`a + arbitrary(7)`, `f *= arbitrary(i)`): the class takes no built-in integer operand yet.")
+    }
+
+    # The targets: every operation at most 2x GMP at 10^4, 10^5 and 10^6 digits, but for those
+    # with a target of their own.
+    own["isqrt"] = own["gcd"] = 1
     for (o = 1; o <= operation_count; o++) {
       operation = operations[o]
-      ratio_text = growth_text = "not run"
-      if (operation in at_target) {
-        # Judged as printed, so that the figure and its verdict agree.
-        ok = fixed(at_target[operation]) + 0 <= 3
-        ratio_text = sprintf("%s %s", fixed(at_target[operation]), ok ? "met" : "MISSED")
-        met += ok; total++
+      if (operation in own) continue
+      for (size = 10000; size <= 1000000; size *= 10)
+        if (pair(operation, size)) grid(operation, size, ratio(operation, size), 2)
+    }
+    if (pair("isqrt", 100000)) single("isqrt at 10^5 digits ≤ 2× mpz_sqrt", ratio("isqrt", 100000), 2)
+    if (pair("gcd", 10000)) single("gcd at 10^4 digits ≤ 3× mpz_gcd", ratio("gcd", 10000), 3)
+    if (pair("factorial", 20000))
+      single("factorial loop to 20000!, a built-in multiplier, ≤ 1.5× mpz_class" \
+        (labels["factorial"] ~ /arbitrary/ ? " (measured: arbitrary(i))" : ""), ratio("factorial", 20000), 1.5)
+    if (pair("pow_mod", 2048)) single("pow_mod of 2048-bit operands ≤ 3× mpz_powm", ratio("pow_mod", 2048), 3)
+    if (targets != "") exit
+    met = total = 0
+    if (grid_count) {
+      print ""
+      count = table("operation|10^4 (target ≤ 2)|10^5 (target ≤ 2)|10^6 (target ≤ 2)",
+        "|---|---:|---:|---:|", "-20 18 18 18")
+    }
+    for (o = 1; o <= grid_count; o++) {
+      operation = grid_operations[o]
+      cells[1] = operation
+      for (c = 2; c <= 4; c++) {
+        size = 10 ^ (c + 2)
+        cells[c] = (operation SUBSEP size) in grid_cell ? grid_cell[operation, size] : "not run"
+        if ((operation SUBSEP size) in grid_cell) { total++; met += grid_cell[operation, size] ~ / met$/ }
       }
-      if (operation in growth) {
-        ok = sprintf("%.2f", growth[operation]) + 0 <= 0.15
-        growth_text = sprintf("%+.2f %s", growth[operation], ok ? "met" : "MISSED")
-        met += ok; total++
+      line(cells, widths, count)
+    }
+    if (single_count) {
+      print ""
+      count = table("target|measured| ", "|---|---:|---|", "-60 9 6")
+      for (i = 1; i <= single_count; i++) {
+        split(single_text[i] "|" single_value[i] "|" single_verdict[i], cells, "|")
+        line(cells, widths, count)
+        total++; met += single_verdict[i] == "met"
       }
-      if (markdown) printf "| %s | %s | %s |\n", operation, ratio_text, growth_text
-      else printf "%-13s %22s %32s\n", operation, ratio_text, growth_text
     }
     printf "%s%d of %d targets met\n", markdown ? "\n" : "", met, total
   }' "$results"

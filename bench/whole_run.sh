@@ -4,7 +4,8 @@
 # ratios ours/GMP and bc/ours, and the peak memory (max RSS) of each; then one run of the program
 # and the GMP version at a longer length for their peak memory alone, and the targets.
 #
-# The program and the GMP version read "no" and "length" and write every pass; bc computes
+# The program and the GMP version read "no" and "length" and write every pass into a pipe that
+# cat reads (every line is flushed, so each is a write to the reader); bc computes
 # "scale=i; sqrt(no)" for every i from 1 to length-1 in one process, the same roots truncated to
 # the same places. bc's time grows seven- to tenfold per doubling of the length (47 s at 2000 on
 # the machine of docs/performance.md), so it runs only up to a cap (-b) and for fewer runs (-R).
@@ -15,7 +16,7 @@ set -euo pipefail
 usage() {
   cat <<'EOF'
 usage: bench/whole_run.sh [-l LENGTHS] [-r RUNS] [-L LONG_RUNS] [-R BC_RUNS] [-b BC_MAX]
-                          [-p PEAK_LENGTH] [-n NO] [-m STAT] [-f FORMAT] [-s]
+                          [-p PEAK_LENGTH] [-n NO] [-m STAT] [-f FORMAT] [-O TSV] [-T TSV] [-s]
   -l LENGTHS      lengths to run, quoted and space-separated (default "600 1000 2000 4000 8000")
   -r RUNS         timed runs of the program and the GMP version at each length up to 2000
                   (default 10)
@@ -28,6 +29,10 @@ usage: bench/whole_run.sh [-l LENGTHS] [-r RUNS] [-L LONG_RUNS] [-R BC_RUNS] [-b
   -m STAT         median or min of the runs (default median); on a machine whose speed drifts
                   with its neighbours, min is the steadier estimate of the undisturbed time
   -f FORMAT       text (default) or markdown tables
+  -O TSV          write the times to this file, a line per length: length, ours s, GMP s, bc s
+                  ("-" where bc did not run), tab-separated
+  -T TSV          write the targets to this file instead of printing them, a line per target:
+                  "target", target, measured, verdict, tab-separated
   -s              skip the build of the bench preset
 Times are wall times, by hyperfine when it is installed, otherwise by a loop on
 date +%s.%N. Memory is the maximum resident set of one run before the timed ones, which also
@@ -44,8 +49,10 @@ peak_length=10000
 no=2
 statistic=median
 format=text
+times_file=""
+targets_file=""
 build=1
-while getopts "l:r:L:R:b:p:n:m:f:sh" option; do
+while getopts "l:r:L:R:b:p:n:m:f:O:T:sh" option; do
   case "$option" in
     l) lengths="$OPTARG" ;;
     r) runs="$OPTARG" ;;
@@ -56,6 +63,8 @@ while getopts "l:r:L:R:b:p:n:m:f:sh" option; do
     f) format="$OPTARG" ;;
     n) no="$OPTARG" ;;
     m) statistic="$OPTARG" ;;
+    O) times_file="$OPTARG" ;;
+    T) targets_file="$OPTARG" ;;
     s) build=0 ;;
     h) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
@@ -165,7 +174,8 @@ if [[ "$format" == markdown ]]; then
 else
   row length ours_s gmp_s bc_s ours/gmp bc/ours ours_MiB gmp_MiB bc_MiB
 fi
-declare -A gmp_ratio_at=() bc_ratio_at=()
+declare -A gmp_ratio_at=() bc_ratio_at=() ours_at=() gmp_at=()
+[[ -z "$times_file" ]] || : > "$times_file"
 for length_ in $lengths; do
   printf '%s\n%s\n' "$no" "$length_" > "$work/dialogue"
   # The same roots from bc: "scale=i; sqrt(no)" for i = 1 .. length-1.
@@ -178,8 +188,8 @@ for length_ in $lengths; do
     echo "whole_run.sh: at length $length_ the GMP version's output differs from the program's" >&2
     exit 1
   fi
-  ours_s=$(seconds ours "$(times_of)" "$ours < $work/dialogue > /dev/null")
-  gmp_s=$(seconds gmp "$(times_of)" "$gmp < $work/dialogue > /dev/null")
+  ours_s=$(seconds ours "$(times_of)" "$ours < $work/dialogue | cat > /dev/null")
+  gmp_s=$(seconds gmp "$(times_of)" "$gmp < $work/dialogue | cat > /dev/null")
   if ((length_ <= bc_max)); then
     bc_rss=$(peak_kib /dev/null "$work/bc_input" bc -q)
     bc_s=$(seconds bc "$bc_runs" "bc -q < $work/bc_input > /dev/null")
@@ -189,6 +199,9 @@ for length_ in $lengths; do
     bc_s="-" bc_ratio="-" bc_mib="-"
   fi
   gmp_ratio_at[$length_]=$(ratio "$ours_s" "$gmp_s" 2)
+  ours_at[$length_]=$ours_s
+  gmp_at[$length_]=$gmp_s
+  [[ -z "$times_file" ]] || printf '%s\t%s\t%s\t%s\n' "$length_" "$ours_s" "$gmp_s" "$bc_s" >> "$times_file"
   bc_ratio_at[$length_]=$bc_ratio
   row "$length_" "$ours_s" "$gmp_s" "$bc_s" "${gmp_ratio_at[$length_]}" "$bc_ratio" \
     "$(mib "$ours_rss")" "$(mib "$gmp_rss")" "$bc_mib"
@@ -212,28 +225,42 @@ read -r load_after _ < /proc/loadavg
 echo
 echo "load average after: $load_after"
 
-# The targets. A length that was not run shows "not run".
-echo
-if [[ "$format" == markdown ]]; then
-  echo "| target | measured | |"
-  echo "|---|---:|---|"
-else
-  printf '%-36s %10s  %s\n' target measured ""
-fi
+# The targets, each judged as printed. A length that was not run shows "not run".
 target() {
-  if [[ "$format" == markdown ]]; then
+  if [[ -n "$targets_file" ]]; then
+    printf 'target\t%s\t%s\t%s\n' "$1" "$2" "$3" >> "$targets_file"
+  elif [[ "$format" == markdown ]]; then
     echo "| $1 | $2 | $3 |"
   else
-    printf '%-36s %10s  %s\n' "$1" "$2" "$3"
+    printf '%-44s %16s  %s\n' "$1" "$2" "$3"
   fi
 }
-for pair in "1000 0.35" "4000 0.5" "8000 0.4"; do
+if [[ -n "$targets_file" ]]; then
+  : > "$targets_file"
+else
+  echo
+  if [[ "$format" == markdown ]]; then
+    echo "| target | measured | |"
+    echo "|---|---:|---|"
+  else
+    printf '%-44s %16s  %s\n' target measured ""
+  fi
+fi
+for pair in "1000 0.35" "4000 0.4" "8000 0.4"; do
   read -r at limit <<< "$pair"
   measured="${gmp_ratio_at[$at]:--}"
-  target "ours/GMP at length $at <= $limit" "$measured" "$(check "$measured" le "$limit")"
+  target "whole run, ours/GMP at length $at ≤ $limit" "$measured" "$(check "$measured" le "$limit")"
 done
+# growth A B: the exponent of t(B) / t(A) against B / A for ours and for GMP, "ours GMP".
+if [[ -n "${ours_at[4000]:-}" && -n "${ours_at[8000]:-}" ]]; then
+  read -r growth_ours growth_gmp < <(awk -v a="${ours_at[4000]}" -v b="${ours_at[8000]}" \
+    -v c="${gmp_at[4000]}" -v d="${gmp_at[8000]}" \
+    'BEGIN { printf "%.2f %.2f\n", log(b / a) / log(2), log(d / c) / log(2) }')
+  target "whole run, growth exponent 4000→8000 ≤ GMP's" "ours $growth_ours, GMP $growth_gmp" \
+    "$(check "$growth_ours" le "$growth_gmp")"
+fi
 measured="${bc_ratio_at[600]:--}"
-target "bc/ours at length 600 >= 100" "$measured" "$(check "$measured" ge 100)"
+target "whole run, bc/ours at length 600 ≥ 100" "$measured" "$(check "$measured" ge 100)"
 if ((peak_length == 10000)); then
-  target "peak MiB at length 10000 < 8" "$peak_mib" "$(check "$peak_mib" lt 8)"
+  target "peak memory at length 10000 ≤ 8 MiB" "$peak_mib" "$(check "$peak_mib" le 8)"
 fi
