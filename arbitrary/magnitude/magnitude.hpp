@@ -24,6 +24,10 @@ using limb_vector = std::vector<limb>;
 constexpr std::uint32_t limb_base = 65536;
 constexpr limb limb_max = 0xFFFF;
 
+// --- Trimming and comparison (here) ---
+// To trim is to drop zero top limbs; it never shifts. (The word layer's division normalises its
+// divisor, a shift by bits, on its own; nothing here does.)
+
 // Count of x without its zero top limbs.
 inline std::size_t significant(limb_span x) {
   std::size_t n = x.size();
@@ -37,14 +41,24 @@ inline limb_span trimmed(limb_span x) {
   return x.first(significant(x));
 }
 
+// z := z without its zero top limbs; its capacity stays.
+inline void trim(limb_vector& z) {
+  z.resize(significant(z));
+}
+
 // Sign of x - y under the length-first order: the longer sequence is the larger, then limbs from
-// the top decide. For trimmed sequences that is the order of their values.
-inline int compare(limb_span x, limb_span y) {
+// the top decide. For trimmed sequences that is the order of their values; a zero top limb counts.
+inline int compare_length_first(limb_span x, limb_span y) {
   if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
   for (std::size_t i = x.size(); i-- > 0;) {
     if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
   }
   return 0;
+}
+
+// Sign of x - y by value: zero top limbs do not count.
+inline int compare_values(limb_span x, limb_span y) {
+  return compare_length_first(trimmed(x), trimmed(y));
 }
 
 // n as two limbs, low first.

@@ -51,7 +51,7 @@ void slow_divide(limb_span x, limb_span y, limb_vector& q, limb_vector& r) {
       magnitude::add(r, limb_span(&one, 1));
     }
     r.resize(magnitude::significant(r));
-    if (magnitude::compare(r, magnitude::trimmed(y)) >= 0) {
+    if (magnitude::compare_length_first(r, magnitude::trimmed(y)) >= 0) {
       magnitude::subtract(r, y);
       r.resize(magnitude::significant(r));
       q[i / 16] = static_cast<limb>(q[i / 16] | (1u << (i % 16)));
@@ -92,7 +92,8 @@ TEST(magnitude_core, compare_is_the_order_of_values_on_trimmed_sequences) {
                                                  : (dx < dy    ? -1
                                                     : dx == dy ? 0
                                                                : 1);
-    EXPECT_EQ(magnitude::compare(magnitude::trimmed(x), magnitude::trimmed(y)), by_digits)
+    EXPECT_EQ(magnitude::compare_length_first(magnitude::trimmed(x), magnitude::trimmed(y)),
+              by_digits)
         << dx << " vs " << dy;
   }
 }
@@ -108,12 +109,12 @@ TEST(magnitude_core, subtraction_that_knows_the_larger_undoes_addition) {
               std::max(x.size(), y.size()) + (sum.size() > std::max(x.size(), y.size())));
     limb_vector back = sum;
     magnitude::subtract(back, y);
-    EXPECT_EQ(magnitude::compare(magnitude::trimmed(back), magnitude::trimmed(x)), 0);
+    EXPECT_EQ(magnitude::compare_length_first(magnitude::trimmed(back), magnitude::trimmed(x)), 0);
     // y := sum - y, with y the smaller operand and sum the larger.
     limb_vector other = y;
     magnitude::subtract_from(other, sum);
     EXPECT_EQ(other.size(), sum.size());
-    EXPECT_EQ(magnitude::compare(magnitude::trimmed(other), magnitude::trimmed(x)), 0);
+    EXPECT_EQ(magnitude::compare_length_first(magnitude::trimmed(other), magnitude::trimmed(x)), 0);
   }
 }
 
