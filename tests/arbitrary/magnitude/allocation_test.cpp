@@ -14,8 +14,9 @@
 #include "magnitude.hpp"
 
 // refusing_new.cpp: operator new grants n more allocations, then refuses one (and the limit
-// lifts); a negative n lifts the limit.
+// lifts); a negative n lifts the limit. allocation_refused says whether it has refused one since.
 void grant_allocations(long n);
+bool allocation_refused();
 
 namespace {
 
@@ -33,12 +34,15 @@ struct failure_case {
 };
 
 // Runs c with the first, second, ... allocation refused, each time on a fresh thread (so that the
-// scratch words are made anew), until a run gets through; every refused run must leave z as it
-// was. Returns the number of refused runs.
+// scratch words are made anew), until a run meets no refusal. A refused run must throw
+// std::bad_alloc and leave z as it was, or, where the runtime asked for the memory for itself and
+// took the refusal, get through all the same. Returns the number of runs that threw.
 int refuse_each_allocation(const failure_case& c, const std::string& expected) {
-  for (int refused = 0;; ++refused) {
+  int threw_count = 0;
+  for (int refused = 0; refused <= 40; ++refused) {
     limb_vector z = c.z;
     bool threw = false;
+    bool met_refusal = false;
     std::thread([&] {
       grant_allocations(refused);
       try {
@@ -46,18 +50,19 @@ int refuse_each_allocation(const failure_case& c, const std::string& expected) {
       } catch (const std::bad_alloc&) {
         threw = true;
       }
+      met_refusal = allocation_refused();
       grant_allocations(-1);
     }).join();
-    if (!threw) {
-      EXPECT_EQ(c.outcome(z), expected) << c.name;
-      return refused;
+    if (threw) {
+      ++threw_count;
+      EXPECT_EQ(z, c.z) << c.name << ", allocation " << refused << " refused";
+      continue;
     }
-    EXPECT_EQ(z, c.z) << c.name << ", allocation " << refused << " refused";
-    if (refused > 20) {
-      ADD_FAILURE() << c.name << " never gets through";
-      return refused;
-    }
+    EXPECT_EQ(c.outcome(z), expected) << c.name << ", allocation " << refused << " refused";
+    if (!met_refusal) return threw_count;
   }
+  ADD_FAILURE() << c.name << " never gets through";
+  return threw_count;
 }
 
 std::string text(const limb_vector& x) {

@@ -10,11 +10,18 @@ namespace {
 
 // Allocations still granted before one is refused; negative: no limit.
 std::atomic<long> granted{-1};
+// Whether one was refused since the last grant.
+std::atomic<bool> refused{false};
 
 }  // namespace
 
 void grant_allocations(long n) {
+  refused = false;
   granted = n;
+}
+
+bool allocation_refused() {
+  return refused;
 }
 
 void* operator new(std::size_t size) {
@@ -23,6 +30,7 @@ void* operator new(std::size_t size) {
   }
   if (left == 0) {
     granted = -1;
+    refused = true;
     throw std::bad_alloc();
   }
   if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
