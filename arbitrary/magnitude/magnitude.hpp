@@ -65,6 +65,8 @@ inline int compare_values(limb_span x, limb_span y) {
   return compare_length_first(trimmed(x), trimmed(y));
 }
 
+// --- Limbs and 32-bit values (here) ---
+
 // n as two limbs, low first.
 constexpr std::array<limb, 2> split_u32(std::uint32_t n) {
   return {static_cast<limb>(n & limb_max), static_cast<limb>(n >> 16)};

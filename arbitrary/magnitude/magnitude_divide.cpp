@@ -1,10 +1,10 @@
 // Division of magnitudes: by a limb and by a sequence, through the word layer's division; and the
 // step of a long division that takes one quotient limb per step, for a caller that follows each.
 //
-// The step. Let B = 65536, let the divisor b have
-// n limbs with a non-zero top limb, and let w >= b be the working dividend. The step's shift s is
-// the largest with w >= b*B^s: s = len(w) - n, less one when the top n limbs of w are below b. Then
-// b*B^s <= w < b*B^(s+1), so the true digit q = floor(w / (b*B^s)) lies in 1..B-1.
+// The step. Let B = 65536, let the divisor b have n limbs with a non-zero top limb, and let w >= b
+// be the working dividend. The step's shift s is the largest with w >= b*B^s: s = len(w) - n, less
+// one when the top n limbs of w are below b. Then b*B^s <= w < b*B^(s+1), so the true digit
+// q = floor(w / (b*B^s)) lies in 1..B-1.
 //
 // Estimate. Let D be the top two limbs of b as one number (the top limb alone when n = 1) and
 // m = s + n - 2 (m = s when n = 1), so that b*B^s = (D + e)*B^m with 0 <= e < 1. Let W be the
