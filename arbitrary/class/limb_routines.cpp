@@ -15,7 +15,7 @@ using magnitude::limb_span;
 // |z| := |z| - |y| under the sign flag: positive turns when |y| is the larger.
 void subtract_from_signed(magnitude::limb_vector& z, bool& positive, limb_span y) {
   const limb_span b = magnitude::trimmed(y);
-  if (magnitude::compare(magnitude::trimmed(z), b) >= 0) {
+  if (magnitude::compare_values(z, b) >= 0) {
     magnitude::subtract(z, b);
   } else {
     magnitude::subtract_from(z, b);
@@ -28,11 +28,11 @@ void subtract_from_signed(magnitude::limb_vector& z, bool& positive, limb_span y
 // --- Comparison ---
 
 bool arbitrary::mag_greater(const arbitrary& b) const noexcept {
-  return magnitude::compare(limbs_, b.limbs_) > 0;
+  return magnitude::compare_length_first(limbs_, b.limbs_) > 0;
 }
 
 bool arbitrary::mag_less(const arbitrary& b) const noexcept {
-  return magnitude::compare(limbs_, b.limbs_) < 0;
+  return magnitude::compare_length_first(limbs_, b.limbs_) < 0;
 }
 
 bool arbitrary::mag_greater_u32(std::uint32_t n) const noexcept {
@@ -100,9 +100,7 @@ void arbitrary::multiply_u32(std::uint32_t n) {
 
 void arbitrary::multiply_magnitude(const arbitrary& b) {
   assert(!is_small() && !b.is_small());
-  // Equal factors, as the square-root search gives them, are squared.
-  const limb_span y = limbs_ == b.limbs_ ? limb_span(limbs_) : limb_span(b.limbs_);
-  limbs_ = magnitude::multiply(limbs_, y);
+  limbs_ = magnitude::multiply(limbs_, b.limbs_);
 }
 
 // --- Division ---

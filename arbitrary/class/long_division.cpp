@@ -54,13 +54,13 @@ class long_division {
   // A step runs while w has more than two limbs and is not below b (w is normalized there, so the
   // length-first order is the order of values); what is left is divided in 32-bit arithmetic.
   bool step_due() const {
-    return force_ || (w_.limbs_.size() > 2 && magnitude::compare(w_.limbs_, bl_) >= 0);
+    return force_ || (w_.limbs_.size() > 2 && magnitude::compare_length_first(w_.limbs_, bl_) >= 0);
   }
 
   // Estimate, subtract, report. Only a forced first step finds w below b: its digit is 0.
   void step() {
     if (observer_) observer_->dividend(w_, b_);
-    const bool below = magnitude::compare(w_.limbs_, bl_) < 0;
+    const bool below = magnitude::compare_length_first(w_.limbs_, bl_) < 0;
     const std::size_t shift = below ? 0 : magnitude::step_shift(w_.limbs_, bl_);
     const std::uint32_t digit = below ? 0 : magnitude::step_digit(w_.limbs_, shift, bl_, product_);
     // The multiple b * digit * B^shift under w's sign; zero is never negative.

@@ -211,7 +211,8 @@ arbitrary& arbitrary::divide_remainder(const arbitrary& b, arbitrary& r) {
   // A dividend below the divisor is its own remainder, except one of at most two limbs under a
   // small divisor: the short path gives that quotient and remainder in the small form.
   const bool short_path = b.is_small() && limbs_.size() <= 2;
-  if (!short_path && magnitude::compare(magnitude_of(*this).limbs(), magnitude_of(b).limbs()) < 0) {
+  if (!short_path &&
+      magnitude::compare_length_first(magnitude_of(*this).limbs(), magnitude_of(b).limbs()) < 0) {
     r.assign(*this);
     // A copy keeps a two-limb promotion as it is, but not zero limbs above two.
     normalize_if_misranked(r);

@@ -1,16 +1,28 @@
 // The bridge between the core's 16-bit limbs and the word layer's machine words: the one place
-// that knows both, and the one that states the byte-order assumption.
+// that knows both, and the one that states the byte-order assumption. Every core routine that
+// hands limbs to the word layer goes through it.
 //
-// A word holds limbs_per_word limbs, low limb first, in the same bytes a limb sequence keeps them
-// in on a little-endian machine; so a limb sequence becomes words by copying its bytes, and the
-// value is the same in either base.
+// A word holds limbs_per_word limbs, low limb first, in the bytes a limb sequence keeps them in on
+// a little-endian machine; so limbs become words, and words limbs, by copying bytes, and the value
+// is the same in either base. Limb storage holds limb objects, never words, and need not lie on a
+// word's alignment: words are read from it and written to it only by std::memcpy, never through a
+// cast pointer. Two ways over the bridge follow from that:
+//   - in place: a routine written over load_word and store_word steps through the limb storage a
+//     word at a time and copies nothing (addition and subtraction);
+//   - through the thread's scratch words: a routine of the word layer takes word pointers, so its
+//     operands are gathered into scratch_words (one memcpy each, no allocation once the thread has
+//     leased that many words before), and its result spread into the limbs (one memcpy).
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <vector>
 
+#include "magnitude.hpp"
 #include "words.hpp"
 
 namespace magnitude {
@@ -18,26 +30,116 @@ namespace magnitude {
 static_assert(std::endian::native == std::endian::little,
               "limbs and words share their bytes on little-endian machines only");
 
-using limb = std::uint16_t;
 using words::word;
 
 constexpr std::size_t limbs_per_word = sizeof(word) / sizeof(limb);
+static_assert(sizeof(word) % sizeof(limb) == 0 && limbs_per_word >= 2);
 
 // Words that hold count limbs.
 constexpr std::size_t words_for(std::size_t count) {
   return (count + limbs_per_word - 1) / limbs_per_word;
 }
 
-// w[0, words_for(count)) := the count limbs, low limb first; limbs missing above count read as 0.
-inline void gather(const limb* limbs, std::size_t count, word* w) {
-  const std::size_t size = words_for(count);
-  if (size != 0) w[size - 1] = 0;
-  if (count != 0) std::memcpy(w, limbs, count * sizeof(limb));
+// --- In place ---
+
+// The word of the limbs_per_word limbs from p.
+inline word load_word(const limb* p) {
+  word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
 }
 
-// limbs[0, count) := the low count limbs of w, which must hold at least that many.
-inline void spread(const word* w, limb* limbs, std::size_t count) {
-  if (count != 0) std::memcpy(limbs, w, count * sizeof(limb));
+// The limbs_per_word limbs from p := those of w.
+inline void store_word(limb* p, word w) {
+  std::memcpy(p, &w, sizeof w);
 }
+
+// --- Through words ---
+
+// w[0, words_for(len x)) := the limbs of x; limbs missing above len x read as 0.
+inline void gather(limb_span x, word* w) {
+  const std::size_t size = words_for(x.size());
+  if (size != 0) w[size - 1] = 0;
+  if (!x.empty()) std::memcpy(w, x.data(), x.size_bytes());
+}
+
+// Limb i of the word sequence w.
+inline limb limb_at(const word* w, std::size_t i) {
+  return static_cast<limb>(w[i / limbs_per_word] >> (16 * (i % limbs_per_word)));
+}
+
+// Count of the limbs of w[0, n) without their zero top limbs.
+inline std::size_t significant_limbs(const word* w, std::size_t n) {
+  n = words::significant(w, n);
+  if (n == 0) return 0;
+  const auto top_bits = static_cast<std::size_t>(std::bit_width(w[n - 1]));
+  return (n - 1) * limbs_per_word + (top_bits + 15) / 16;
+}
+
+// z := the low limbs of w, as many as z holds; w must hold words_for(len z) words.
+inline void spread(const word* w, std::span<limb> z) {
+  if (!z.empty()) std::memcpy(z.data(), w, z.size_bytes());
+}
+
+// The low count limbs of w, which must hold words_for(count) words.
+inline limb_vector limbs_of(const word* w, std::size_t count) {
+  limb_vector z(count);
+  spread(w, z);
+  return z;
+}
+
+// z := w[0, n) trimmed: its limbs without the zero top ones, empty for zero. On std::bad_alloc z
+// is left as it was.
+inline void assign_trimmed(limb_vector& z, const word* w, std::size_t n) {
+  const std::size_t count = significant_limbs(w, n);
+  if (z.capacity() >= count) {
+    z.resize(count);
+  } else {
+    limb_vector fresh(count);
+    z.swap(fresh);
+  }
+  spread(w, z);
+}
+
+// --- The thread's scratch words ---
+
+// A lease of the thread's scratch words: count words, their values unspecified. The buffer grows
+// to the largest lease below retained_words and is kept for the thread's next lease, so a routine
+// over words allocates only when the thread has not leased as many before; a larger lease is
+// freed at its end, so that one huge operation does not pin its memory for the thread's life.
+// Taking a lease may throw std::bad_alloc, and changes nothing then. One lease at a time per
+// thread: a routine holding one calls nothing that takes another.
+class scratch_words {
+ public:
+  static constexpr std::size_t retained_words = std::size_t{1} << 14;
+
+  explicit scratch_words(std::size_t count) : buffer_(thread_buffer()) {
+    assert(!buffer_.leased && "one lease of the scratch words at a time");
+    if (buffer_.words.size() < count) buffer_.words.resize(count);
+    buffer_.leased = true;
+  }
+  ~scratch_words() {
+    buffer_.leased = false;
+    if (buffer_.words.size() > retained_words) std::vector<word>().swap(buffer_.words);
+  }
+  scratch_words(const scratch_words&) = delete;
+  scratch_words& operator=(const scratch_words&) = delete;
+
+  word* data() noexcept { return buffer_.words.data(); }
+
+ private:
+  struct buffer {
+    std::vector<word> words;
+    bool leased = false;
+  };
+  // Constructed on the thread's first lease; an empty vector allocates nothing, so that cannot
+  // throw.
+  static buffer& thread_buffer() noexcept {
+    thread_local buffer b;
+    return b;
+  }
+
+  buffer& buffer_;
+};
 
 }  // namespace magnitude

@@ -4,7 +4,11 @@
 // spans and may carry zero top limbs unless a contract says otherwise; outputs go into a limb
 // vector whose length each contract states. Nothing here knows signs, storage forms, the class or
 // the console: the layers above settle those and call down. The words of words.hpp do the work
-// where a loop pays per step.
+// where a loop pays per step, reached through the one bridge between limbs and words,
+// limb_words.hpp.
+//
+// On std::bad_alloc every routine leaves its operands as they were, those it changes in place
+// included; only the outputs of divide may have changed.
 #pragma once
 
 #include <array>
@@ -24,6 +28,10 @@ using limb_vector = std::vector<limb>;
 constexpr std::uint32_t limb_base = 65536;
 constexpr limb limb_max = 0xFFFF;
 
+// --- Trimming and comparison (here) ---
+// To trim is to drop zero top limbs; it never shifts. (The word layer's division normalises its
+// divisor, a shift by bits, on its own; nothing here does.)
+
 // Count of x without its zero top limbs.
 inline std::size_t significant(limb_span x) {
   std::size_t n = x.size();
@@ -37,15 +45,27 @@ inline limb_span trimmed(limb_span x) {
   return x.first(significant(x));
 }
 
+// z := z without its zero top limbs; its capacity stays.
+inline void trim(limb_vector& z) {
+  z.resize(significant(z));
+}
+
 // Sign of x - y under the length-first order: the longer sequence is the larger, then limbs from
-// the top decide. For trimmed sequences that is the order of their values.
-inline int compare(limb_span x, limb_span y) {
+// the top decide. For trimmed sequences that is the order of their values; a zero top limb counts.
+inline int compare_length_first(limb_span x, limb_span y) {
   if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
   for (std::size_t i = x.size(); i-- > 0;) {
     if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
   }
   return 0;
 }
+
+// Sign of x - y by value: zero top limbs do not count.
+inline int compare_values(limb_span x, limb_span y) {
+  return compare_length_first(trimmed(x), trimmed(y));
+}
+
+// --- Limbs and 32-bit values (here) ---
 
 // n as two limbs, low first.
 constexpr std::array<limb, 2> split_u32(std::uint32_t n) {
@@ -61,7 +81,8 @@ inline std::uint32_t low_u32(limb_span x) {
 
 // --- Addition and subtraction (magnitude_add.cpp) ---
 
-// z += y; z grows to y's length and by one limb for a final carry. y may be z.
+// z += y; z grows to y's length and by one limb for a final carry. y may be the whole of z, or
+// apart from it.
 void add(limb_vector& z, limb_span y);
 // z -= y * B^shift; requires z >= y * B^shift by value; z keeps its length. y may be z.
 void subtract_shifted(limb_vector& z, std::size_t shift, limb_span y);
@@ -76,28 +97,29 @@ void subtract_from(limb_vector& z, limb_span x);
 
 // z *= m; z grows by one limb for a non-zero carry.
 void multiply_limb(limb_vector& z, limb m);
-// x * y in len(x) + len(y) limbs, less the top one when it is 0; requires both non-empty. x and y
-// may be the same sequence.
+// x * y in len(x) + len(y) limbs, less the top one when it is 0; requires both non-empty. Equal
+// factors, the same limbs in one storage or two, are squared.
 limb_vector multiply(limb_span x, limb_span y);
 
 // --- Division (magnitude_divide.cpp) ---
 
 // z := z div d, in place, same length; returns z mod d; requires d != 0.
 limb divide_limb(std::span<limb> z, limb d);
-// The shift of one step of long division: the largest s with b * B^s <= w; requires w >= b, both
-// trimmed, b non-empty.
+// The shift of one step of long division by a quotient limb per step: the largest s with b * B^s <=
+// w; requires w >= b, both trimmed, b non-empty.
 std::size_t step_shift(limb_span w, limb_span b);
 // The digit of one step: q = floor(w / (b * B^s)), from the estimate and at most one correction,
 // with multiple := b * q, trimmed; requires b * B^s <= w < b * B^(s + 1), w and b trimmed.
 std::uint32_t step_digit(limb_span w, std::size_t s, limb_span b, limb_vector& multiple);
 // q := x div y, r := x mod y, both trimmed; requires y != 0 by value, and q and r distinct from
-// x and y. The untraced division of the class: every quotient of magnitudes that needs no trace
-// comes through here.
+// x and y. The word layer's division, which chooses its algorithm by size; the steps above are
+// for a caller that follows a division step by step.
 void divide(limb_span x, limb_span y, limb_vector& q, limb_vector& r);
 
 // --- Decimal conversion (magnitude_decimal.cpp) ---
 
 // The value of digits, each byte '0'..'9', most significant first, trimmed (empty for zero).
+// Trailing zeros cost one power of five and a shift, not a step each.
 limb_vector from_digits(std::string_view digits);
 // The decimal digits of x, most significant first, without leading zeros; "0" for zero.
 std::string to_digits(limb_span x);

@@ -2,7 +2,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "limb_words.hpp"
 #include "magnitude.hpp"
@@ -10,18 +9,6 @@
 namespace magnitude {
 
 namespace {
-
-// The word of the limbs_per_word limbs at p, and the store of one there; through memcpy, as limbs
-// need not lie on a word's alignment.
-word load_word(const limb* p) {
-  word w = 0;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-void store_word(limb* p, word w) {
-  std::memcpy(p, &w, sizeof w);
-}
 
 // r[0, n) := a[0, n) - b[0, n) mod B^n, r possibly a or b; returns the borrow out of the top limb.
 std::uint32_t sub_limbs_vv(limb* r, const limb* a, const limb* b, std::size_t n) {
@@ -41,10 +28,22 @@ std::uint32_t sub_limbs_vv(limb* r, const limb* a, const limb* b, std::size_t n)
   return borrow;
 }
 
-}  // namespace
+// z[shift, len z) -= y mod B^(len z - shift); requires shift + len y <= len z; returns the borrow
+// out of the top limb. y may be z when shift is 0.
+std::uint32_t subtract_limbs(limb_vector& z, std::size_t shift, limb_span y) {
+  assert(shift + y.size() <= z.size());
+  std::uint32_t borrow = sub_limbs_vv(z.data() + shift, z.data() + shift, y.data(), y.size());
+  for (std::size_t i = shift + y.size(); i < z.size() && borrow != 0; ++i) {
+    borrow = z[i] == 0 ? 1 : 0;
+    --z[i];
+  }
+  return borrow;
+}
 
-void add(limb_vector& z, limb_span y) {
-  if (z.size() < y.size()) z.resize(y.size(), 0);  // never when y is z
+// z[0, len z) += y mod B^(len z); requires len z >= len y; returns the carry out of the top limb.
+// y may be z.
+std::uint32_t add_limbs(limb_vector& z, limb_span y) {
+  assert(z.size() >= y.size());
   const std::size_t ny = y.size();
   // A word of limbs per step while one is left, then a limb. carry is 0 or 1 between steps: a word
   // plus a word plus 1 is below 2^(W + 1), a limb plus a limb plus 1 below 2^17.
@@ -64,18 +63,45 @@ void add(limb_vector& z, limb_span y) {
     z[i] = static_cast<limb>(carry & limb_max);
     carry >>= 16;
   }
-  if (carry != 0) z.push_back(static_cast<limb>(carry));
+  return carry;
+}
+
+// z := the z of before add_limbs(z, y) returned a carry of 1, from the z it left: z - y mod
+// B^(len z), or (z + B^(len z)) / 2 when y is z.
+void undo_add(limb_vector& z, limb_span y) noexcept {
+  if (y.data() == z.data()) {
+    for (std::size_t i = 0; i + 1 < z.size(); ++i)
+      z[i] = static_cast<limb>((z[i] >> 1) | (z[i + 1] << 15));
+    z.back() = static_cast<limb>((z.back() >> 1) | 0x8000);
+    return;
+  }
+  subtract_limbs(z, 0, y);
+}
+
+}  // namespace
+
+void add(limb_vector& z, limb_span y) {
+  assert((y.data() != z.data() || y.size() == z.size()) && "y is z or apart from it");
+  if (z.size() < y.size()) {
+    // y is longer, so not z: room for a final carry too, before z changes.
+    z.reserve(y.size() + 1);
+    z.resize(y.size(), 0);
+  }
+  if (add_limbs(z, y) == 0) return;
+  try {
+    z.push_back(1);
+  } catch (...) {
+    // Only a full z of y's length or longer gets here, so z has its old length: take y off again.
+    undo_add(z, y);
+    throw;
+  }
 }
 
 void subtract_shifted(limb_vector& z, std::size_t shift, limb_span y) {
   const limb_span b = trimmed(y);
   if (b.empty()) return;
   assert(shift + b.size() <= z.size() && "subtract requires z >= y * B^shift");
-  std::uint32_t borrow = sub_limbs_vv(z.data() + shift, z.data() + shift, b.data(), b.size());
-  for (std::size_t i = shift + b.size(); i < z.size() && borrow != 0; ++i) {
-    borrow = z[i] == 0 ? 1 : 0;
-    --z[i];
-  }
+  [[maybe_unused]] const std::uint32_t borrow = subtract_limbs(z, shift, b);
   assert(borrow == 0 && "subtract requires z >= y * B^shift");
 }
 

@@ -15,17 +15,17 @@ namespace magnitude {
 
 limb_vector from_digits(std::string_view digits) {
   assert(std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }));
-  const std::vector<words::word> value = words::from_decimal(digits.data(), digits.size());
-  limb_vector z(value.size() * limbs_per_word);
-  spread(value.data(), z.data(), z.size());
-  z.resize(significant(z));
-  return z;
+  // The word layer returns the value in words of its own, as only it knows their count before it
+  // has read the digits: one copy into the limbs.
+  const std::vector<word> value = words::from_decimal(digits.data(), digits.size());
+  return limbs_of(value.data(), significant_limbs(value.data(), value.size()));
 }
 
 std::string to_digits(limb_span x) {
-  std::vector<words::word> v(words_for(x.size()));
-  gather(x.data(), x.size(), v.data());
-  return words::to_decimal(v.data(), v.size());
+  // Through the scratch words, as words::to_decimal takes word pointers.
+  scratch_words scratch(words_for(x.size()));
+  gather(x, scratch.data());
+  return words::to_decimal(scratch.data(), words_for(x.size()));
 }
 
 }  // namespace magnitude

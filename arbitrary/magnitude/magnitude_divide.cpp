@@ -1,10 +1,10 @@
-// Division of magnitudes: by a limb and by a sequence, untraced, through the word layer's
-// division; and the step of the traced long division, one quotient limb per step.
+// Division of magnitudes: by a limb and by a sequence, through the word layer's division; and the
+// step of a long division that takes one quotient limb per step, for a caller that follows each.
 //
-// The traced long division takes one quotient limb per step. Let B = 65536, let the divisor b have
-// n limbs with a non-zero top limb, and let w >= b be the working dividend. The step's shift s is
-// the largest with w >= b*B^s: s = len(w) - n, less one when the top n limbs of w are below b. Then
-// b*B^s <= w < b*B^(s+1), so the true digit q = floor(w / (b*B^s)) lies in 1..B-1.
+// The step. Let B = 65536, let the divisor b have n limbs with a non-zero top limb, and let w >= b
+// be the working dividend. The step's shift s is the largest with w >= b*B^s: s = len(w) - n, less
+// one when the top n limbs of w are below b. Then b*B^s <= w < b*B^(s+1), so the true digit
+// q = floor(w / (b*B^s)) lies in 1..B-1.
 //
 // Estimate. Let D be the top two limbs of b as one number (the top limb alone when n = 1) and
 // m = s + n - 2 (m = s when n = 1), so that b*B^s = (D + e)*B^m with 0 <= e < 1. Let W be the
@@ -45,38 +45,37 @@ std::uint32_t estimate_digit(limb_span w, std::size_t s, limb_span b) {
   return q < limb_base ? static_cast<std::uint32_t>(q) : limb_base - 1;
 }
 
-void trim(limb_vector& z) {
-  z.resize(significant(z));
-}
-
 }  // namespace
 
 limb divide_limb(std::span<limb> z, limb d) {
   assert(d != 0);
-  // z as words, divided by d in place; the quotient's words hold no more limbs than z.
-  std::vector<words::word> w(words_for(z.size()));
-  gather(z.data(), z.size(), w.data());
-  const words::word rem = words::divide_1(w.data(), w.data(), w.size(), d);
-  spread(w.data(), z.data(), z.size());
+  // Through the scratch words, as words::divide_1 takes word pointers; the quotient's words hold
+  // no more limbs than z.
+  scratch_words scratch(words_for(z.size()));
+  word* const w = scratch.data();
+  gather(z, w);
+  const word rem = words::divide_1(w, w, words_for(z.size()), d);
+  spread(w, z);
   return static_cast<limb>(rem);
 }
 
 std::size_t step_shift(limb_span w, limb_span b) {
-  assert(!b.empty() && b.back() != 0 && compare(w, b) >= 0);
+  assert(!b.empty() && b.back() != 0 && compare_length_first(w, b) >= 0);
   const std::size_t s = w.size() - b.size();
-  return compare(w.subspan(s), b) < 0 ? s - 1 : s;
+  return compare_length_first(w.subspan(s), b) < 0 ? s - 1 : s;
 }
 
 std::uint32_t step_digit(limb_span w, std::size_t s, limb_span b, limb_vector& multiple) {
   std::uint32_t q = estimate_digit(w, s, b);
   multiple.assign(b.begin(), b.end());
   multiply_limb(multiple, static_cast<limb>(q));
-  if (compare(multiple, w.subspan(s)) > 0) {
+  // multiple and w are trimmed, so the length-first order is the order of values.
+  if (compare_length_first(multiple, w.subspan(s)) > 0) {
     --q;
     subtract(multiple, b);
     trim(multiple);
   }
-  assert(q >= 1 && compare(multiple, w.subspan(s)) <= 0);
+  assert(q >= 1 && compare_length_first(multiple, w.subspan(s)) <= 0);
   return q;
 }
 
@@ -84,31 +83,26 @@ void divide(limb_span x, limb_span y, limb_vector& q, limb_vector& r) {
   const limb_span a = trimmed(x);
   const limb_span b = trimmed(y);
   assert(!b.empty());
-  q.clear();
-  if (compare(a, b) < 0) {
+  if (compare_length_first(a, b) < 0) {
     r.assign(a.begin(), a.end());
+    q.clear();
     return;
   }
   // a >= b > 0, both trimmed, so their words have non-zero top words and na >= nb; words::divide
-  // normalises the divisor itself.
-  using words::word;
+  // normalises the divisor itself. Through the scratch words, as words::divide takes word
+  // pointers.
   const std::size_t na = words_for(a.size());
   const std::size_t nb = words_for(b.size());
-  std::vector<word> buffer(na + nb + (na - nb + 1) + nb);
-  word* const wa = buffer.data();
+  scratch_words scratch(na + nb + (na - nb + 1) + nb);
+  word* const wa = scratch.data();
   word* const wb = wa + na;
   word* const wq = wb + nb;
   word* const wr = wq + (na - nb + 1);
-  gather(a.data(), a.size(), wa);
-  gather(b.data(), b.size(), wb);
+  gather(a, wa);
+  gather(b, wb);
   words::divide(wq, wr, wa, na, wb, nb);
-  // The quotient is below B^(len a - len b + 1) and the remainder below b.
-  q.resize(a.size() - b.size() + 1);
-  spread(wq, q.data(), q.size());
-  trim(q);
-  r.resize(b.size());
-  spread(wr, r.data(), r.size());
-  trim(r);
+  assign_trimmed(q, wq, na - nb + 1);
+  assign_trimmed(r, wr, nb);
 }
 
 }  // namespace magnitude

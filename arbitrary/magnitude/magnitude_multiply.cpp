@@ -1,8 +1,8 @@
 // Multiplication of magnitudes: by a limb in place, and the product of two sequences over words.
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "limb_words.hpp"
 #include "magnitude.hpp"
@@ -19,33 +19,52 @@ void multiply_limb(limb_vector& z, limb m) {
     d = static_cast<limb>(carry & limb_max);
     carry >>= 16;
   }
-  if (carry != 0) z.push_back(static_cast<limb>(carry));
+  if (carry == 0) return;
+  try {
+    z.push_back(static_cast<limb>(carry));
+  } catch (...) {
+    // z := (carry * B^(len z) + z) / m, exact, a limb at a time from the top: z as it was.
+    for (std::size_t i = z.size(); i-- > 0;) {
+      const std::uint32_t t = (carry << 16) | z[i];
+      z[i] = static_cast<limb>(t / m);
+      carry = t % m;
+    }
+    throw;
+  }
 }
+
+namespace {
+
+// Whether x and y hold the same limbs, in one storage or two.
+bool equal_factors(limb_span x, limb_span y) {
+  return x.size() == y.size() &&
+         (x.data() == y.data() || std::equal(x.begin(), x.end(), y.begin()));
+}
+
+}  // namespace
 
 limb_vector multiply(limb_span x, limb_span y) {
   assert(!x.empty() && !y.empty());
-  // The product is below B^(n + m); it is formed in words and spread into n + m limbs.
-  using words::word;
+  // The factors are gathered into the thread's scratch words, the product formed beside them and
+  // spread into a limb vector: the word routines take word pointers, which limb storage is not.
   const std::size_t n = x.size();
   const std::size_t m = y.size();
-  const bool squaring = x.data() == y.data() && n == m;
   const std::size_t wx = words_for(n);
   const std::size_t wy = words_for(m);
-  std::vector<word> buffer(wx + wy + wx + wy);
-  word* const a = buffer.data();
-  word* const b = a + wx;
-  word* const product = b + wy;
-  gather(x.data(), n, a);
+  const bool squaring = equal_factors(x, y);
+  scratch_words scratch(squaring ? 3 * wx : 2 * (wx + wy));
+  word* const a = scratch.data();
+  word* const product = a + wx;
+  gather(x, a);
   if (squaring) {
     words::square(product, a, wx);
   } else {
-    gather(y.data(), m, b);
+    word* const b = product + wx + wy;
+    gather(y, b);
     words::multiply(product, a, wx, b, wy);
   }
-  limb_vector z(n + m);
-  spread(product, z.data(), n + m);
-  if (z.back() == 0) z.pop_back();
-  return z;
+  // The product is below B^(n + m), so its words hold those limbs; the top one may be 0.
+  return limbs_of(product, limb_at(product, n + m - 1) == 0 ? n + m - 1 : n + m);
 }
 
 }  // namespace magnitude

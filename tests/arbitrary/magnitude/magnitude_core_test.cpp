@@ -50,14 +50,14 @@ void slow_divide(limb_span x, limb_span y, limb_vector& q, limb_vector& r) {
       const limb one = 1;
       magnitude::add(r, limb_span(&one, 1));
     }
-    r.resize(magnitude::significant(r));
-    if (magnitude::compare(r, magnitude::trimmed(y)) >= 0) {
+    magnitude::trim(r);
+    if (magnitude::compare_length_first(r, magnitude::trimmed(y)) >= 0) {
       magnitude::subtract(r, y);
-      r.resize(magnitude::significant(r));
+      magnitude::trim(r);
       q[i / 16] = static_cast<limb>(q[i / 16] | (1u << (i % 16)));
     }
   }
-  q.resize(magnitude::significant(q));
+  magnitude::trim(q);
 }
 
 // The digits of x by repeated division by 10.
@@ -76,11 +76,11 @@ limb_vector slow_value(const std::string& digits) {
     const auto d = static_cast<limb>(c - '0');
     magnitude::add(x, limb_span(&d, 1));
   }
-  x.resize(magnitude::significant(x));
+  magnitude::trim(x);
   return x;
 }
 
-TEST(magnitude_core, compare_is_the_order_of_values_on_trimmed_sequences) {
+TEST(magnitude_core, the_two_orders_agree_on_trimmed_sequences) {
   operands gen;
   for (int i = 0; i < 2000; ++i) {
     const limb_vector x = gen.next(6);
@@ -92,9 +92,16 @@ TEST(magnitude_core, compare_is_the_order_of_values_on_trimmed_sequences) {
                                                  : (dx < dy    ? -1
                                                     : dx == dy ? 0
                                                                : 1);
-    EXPECT_EQ(magnitude::compare(magnitude::trimmed(x), magnitude::trimmed(y)), by_digits)
+    EXPECT_EQ(magnitude::compare_length_first(magnitude::trimmed(x), magnitude::trimmed(y)),
+              by_digits)
         << dx << " vs " << dy;
+    EXPECT_EQ(magnitude::compare_values(x, y), by_digits) << dx << " vs " << dy;
   }
+  // Untrimmed, the length-first order counts a zero top limb; the order of values does not.
+  const limb_vector one_padded{1, 0};
+  const limb_vector two{2};
+  EXPECT_EQ(magnitude::compare_length_first(one_padded, two), 1);
+  EXPECT_EQ(magnitude::compare_values(one_padded, two), -1);
 }
 
 TEST(magnitude_core, subtraction_that_knows_the_larger_undoes_addition) {
@@ -108,12 +115,46 @@ TEST(magnitude_core, subtraction_that_knows_the_larger_undoes_addition) {
               std::max(x.size(), y.size()) + (sum.size() > std::max(x.size(), y.size())));
     limb_vector back = sum;
     magnitude::subtract(back, y);
-    EXPECT_EQ(magnitude::compare(magnitude::trimmed(back), magnitude::trimmed(x)), 0);
+    EXPECT_EQ(magnitude::compare_length_first(magnitude::trimmed(back), magnitude::trimmed(x)), 0);
     // y := sum - y, with y the smaller operand and sum the larger.
     limb_vector other = y;
     magnitude::subtract_from(other, sum);
     EXPECT_EQ(other.size(), sum.size());
-    EXPECT_EQ(magnitude::compare(magnitude::trimmed(other), magnitude::trimmed(x)), 0);
+    EXPECT_EQ(magnitude::compare_length_first(magnitude::trimmed(other), magnitude::trimmed(x)), 0);
+  }
+}
+
+// x * y in len x + len y limbs, a limb of y at a time.
+limb_vector slow_product(limb_span x, limb_span y) {
+  limb_vector z(x.size() + y.size() + 1, 0);
+  for (std::size_t j = 0; j < y.size(); ++j) {
+    limb_vector row(x.begin(), x.end());
+    magnitude::multiply_limb(row, y[j]);
+    row.insert(row.begin(), j, 0);
+    magnitude::add(z, row);
+  }
+  z.resize(x.size() + y.size());
+  return z;
+}
+
+TEST(magnitude_core, products_and_squares_match_a_limb_at_a_time) {
+  operands gen;
+  for (int i = 0; i < 300; ++i) {
+    // Up to a few hundred limbs, past the word layer's first thresholds for squares.
+    const std::size_t longest = i % 10 == 0 ? 500 : 24;
+    limb_vector x = gen.next(longest);
+    limb_vector y = gen.next(longest);
+    if (x.empty()) x.push_back(3);
+    if (y.empty()) y.push_back(5);
+    limb_vector expected = slow_product(x, y);
+    if (expected.back() == 0) expected.pop_back();
+    EXPECT_EQ(magnitude::multiply(x, y), expected) << x.size() << " by " << y.size() << " limbs";
+    // Equal factors, in one storage and in two, are squared: the same value.
+    limb_vector square = slow_product(x, x);
+    if (square.back() == 0) square.pop_back();
+    const limb_vector copy = x;
+    EXPECT_EQ(magnitude::multiply(x, x), square) << x.size() << " limbs";
+    EXPECT_EQ(magnitude::multiply(x, copy), square) << x.size() << " limbs";
   }
 }
 
