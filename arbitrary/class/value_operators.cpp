@@ -128,16 +128,6 @@ arbitrary& operator%=(arbitrary& a, const arbitrary& b) {
   return a;
 }
 
-arbitrary operator+(arbitrary a, const arbitrary& b) {
-  a += b;
-  return a;
-}
-
-arbitrary operator-(arbitrary a, const arbitrary& b) {
-  a -= b;
-  return a;
-}
-
 arbitrary operator*(arbitrary a, const arbitrary& b) {
   a *= b;
   return a;
@@ -176,6 +166,6 @@ std::string to_string(const arbitrary& a) {
   std::ostringstream out;
   // A small form goes through the stream's integer insertion, which a locale could group.
   out.imbue(std::locale::classic());
-  out << a;
+  write_decimal(out, a);
   return std::move(out).str();
 }

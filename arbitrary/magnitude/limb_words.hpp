@@ -35,6 +35,18 @@ inline void gather(const limb* limbs, std::size_t count, word* w) {
   if (count != 0) std::memcpy(w, limbs, count * sizeof(limb));
 }
 
+// The word of the limbs_per_word limbs at p, and the store of one there; through memcpy, as limbs
+// need not lie on a word's alignment.
+inline word load_word(const limb* p) {
+  word w = 0;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+inline void store_word(limb* p, word w) {
+  std::memcpy(p, &w, sizeof w);
+}
+
 // limbs[0, count) := the low count limbs of w, which must hold at least that many.
 inline void spread(const word* w, limb* limbs, std::size_t count) {
   if (count != 0) std::memcpy(limbs, w, count * sizeof(limb));

@@ -22,6 +22,33 @@ void multiply_limb(limb_vector& z, limb m) {
   if (carry != 0) z.push_back(static_cast<limb>(carry));
 }
 
+void multiply_u32(limb_vector& z, std::uint32_t m) {
+  // A word per step while one is left, then a limb: carry < m <= 2^32 - 1 between steps, so a word
+  // times m plus carry is below 2^(W + 32) and a limb times m plus carry below 2^48.
+  const std::size_t n = z.size();
+  limb* const p = z.data();
+  words::word word_carry = 0;
+  std::size_t i = 0;
+  for (; i + limbs_per_word <= n; i += limbs_per_word) {
+    const words::double_word t = static_cast<words::double_word>(load_word(p + i)) * m + word_carry;
+    store_word(p + i, static_cast<words::word>(t));
+    word_carry = static_cast<words::word>(t >> words::word_bits);
+  }
+  auto carry = static_cast<std::uint64_t>(word_carry);
+  for (; i < n; ++i) {
+    carry += std::uint64_t{p[i]} * m;
+    p[i] = static_cast<limb>(carry & limb_max);
+    carry >>= 16;
+  }
+  if (m <= limb_max) {
+    if (carry != 0) z.push_back(static_cast<limb>(carry));
+    return;
+  }
+  const auto top = split_u32(static_cast<std::uint32_t>(carry));
+  z.push_back(top[0]);
+  if (top[1] != 0) z.push_back(top[1]);
+}
+
 limb_vector multiply(limb_span x, limb_span y) {
   assert(!x.empty() && !y.empty());
   // The product is below B^(n + m); it is formed in words and spread into n + m limbs.
