@@ -104,8 +104,18 @@ int digit_value(int c) {
   return 16;
 }
 
-// The number of digits (base 8 or 16, no leading zeros, possibly empty) under sign.
-arbitrary from_power_of_two_digits(const std::string& digits, int base, bool negative) {
+// The number of magnitude limbs under sign, in the form parse gives: small when it fits in 32 bits,
+// otherwise the normalized big form.
+arbitrary from_magnitude(magnitude::limb_vector limbs, bool negative) {
+  limbs.resize(magnitude::significant(limbs));
+  const std::uint32_t m = magnitude::low_u32(limbs);
+  if (limbs.size() <= 2 && (m < 0x80000000u || (negative && m == 0x80000000u)))
+    return arbitrary(static_cast<std::int32_t>(negative ? 0u - m : m));
+  return arbitrary::from_limbs(std::move(limbs), !negative);
+}
+
+// The limbs of digits (base 8 or 16, most significant first).
+magnitude::limb_vector from_power_of_two_digits(const std::string& digits, int base) {
   const int bits = base == 16 ? 4 : 3;
   magnitude::limb_vector limbs(digits.size() * static_cast<std::size_t>(bits) / 16 + 2, 0);
   std::size_t position = 0;
@@ -115,19 +125,15 @@ arbitrary from_power_of_two_digits(const std::string& digits, int base, bool neg
     if ((d >> 16) != 0)
       limbs[position / 16 + 1] = static_cast<magnitude::limb>(limbs[position / 16 + 1] | (d >> 16));
   }
-  limbs.resize(magnitude::significant(limbs));
-  if (limbs.size() <= 2) {
-    const auto m = static_cast<std::int64_t>(magnitude::low_u32(limbs));
-    return arbitrary(negative ? -m : m);
-  }
-  return arbitrary::from_limbs(std::move(limbs), !negative);
+  return limbs;
 }
 
-// What the stream read, as a number: decimal through parse, the other bases from their bits.
+// What the stream read, as a number: decimal through the core's conversion, in time below
+// quadratic; the other bases from their bits.
 arbitrary value_of(const std::string& digits, int base, bool negative) {
-  if (base != 10) return from_power_of_two_digits(digits, base, negative);
-  if (digits.empty()) return arbitrary();
-  return arbitrary::parse((negative ? "-" : "") + digits);
+  return from_magnitude(base == 10 ? magnitude::from_digits(digits)
+                                   : from_power_of_two_digits(digits, base),
+                        negative);
 }
 
 }  // namespace

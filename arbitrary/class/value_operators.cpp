@@ -166,6 +166,6 @@ std::string to_string(const arbitrary& a) {
   std::ostringstream out;
   // A small form goes through the stream's integer insertion, which a locale could group.
   out.imbue(std::locale::classic());
-  write_decimal(out, a);
+  out << a;
   return std::move(out).str();
 }
