@@ -150,13 +150,17 @@ std::ostream& operator<<(std::ostream& stream, const arbitrary& number) {
   const std::string grouping = punctuation.grouping();
   if (!grouping.empty()) digits = grouped(digits, grouping, punctuation.thousands_sep());
 
+  // Internal padding goes after the sign and a 0x; an octal 0 counts as a digit there, and as
+  // none in the grouping.
   std::string prefix;
   if (number.is_negative() && !zero)
     prefix = "-";
   else if (base == 10 && (flags & std::ios_base::showpos) != 0)
     prefix = "+";
-  if ((flags & std::ios_base::showbase) != 0 && !zero && base != 10)
-    prefix += base == 8 ? "0" : (upper ? "0X" : "0x");
+  if ((flags & std::ios_base::showbase) != 0 && !zero) {
+    if (base == 16) prefix += upper ? "0X" : "0x";
+    if (base == 8) digits.insert(digits.begin(), '0');
+  }
 
   const std::streamsize width = stream.width();
   stream.width(0);
