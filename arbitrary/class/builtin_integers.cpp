@@ -178,7 +178,8 @@ arbitrary& arbitrary::remainder_machine(machine_integer n) {
 
 std::strong_ordering arbitrary::compare_machine(machine_integer n) const noexcept {
   machine_integer m{};
-  if (!to_machine(m)) return is_negative() ? std::strong_ordering::less : std::strong_ordering::greater;
+  if (!to_machine(m))
+    return is_negative() ? std::strong_ordering::less : std::strong_ordering::greater;
   if (m.negative != n.negative)
     return m.negative ? std::strong_ordering::less : std::strong_ordering::greater;
   return m.negative ? n.magnitude <=> m.magnitude : m.magnitude <=> n.magnitude;

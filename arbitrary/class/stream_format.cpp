@@ -47,8 +47,9 @@ std::string magnitude_digits(const arbitrary& a, int base, bool upper) {
   const char* alphabet = upper ? upper_digits : lower_digits;
   if (a.is_small()) {
     char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer,
-                                   arbitrary::magnitude_u32(a.small()), base).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, arbitrary::magnitude_u32(a.small()), base)
+            .ptr;
     std::string text(buffer, end);
     if (upper)
       for (char& c : text)
@@ -131,9 +132,9 @@ magnitude::limb_vector from_power_of_two_digits(const std::string& digits, int b
 // What the stream read, as a number: decimal through the core's conversion, in time below
 // quadratic; the other bases from their bits.
 arbitrary value_of(const std::string& digits, int base, bool negative) {
-  return from_magnitude(base == 10 ? magnitude::from_digits(digits)
-                                   : from_power_of_two_digits(digits, base),
-                        negative);
+  return from_magnitude(
+      base == 10 ? magnitude::from_digits(digits) : from_power_of_two_digits(digits, base),
+      negative);
 }
 
 }  // namespace

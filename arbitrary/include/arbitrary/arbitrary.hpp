@@ -181,8 +181,8 @@ class arbitrary {
   // Exactly n, for every built-in integer type besides int32_t (whose constructor is above): the
   // small form when n fits in 32 bits, otherwise the normalized big form.
   template <arbitrary_detail::builtin_integer T>
-    requires(!std::is_same_v<T, std::int32_t>)
-  arbitrary(T n) : arbitrary(arbitrary_detail::machine(n)) {}
+  requires(!std::is_same_v<T, std::int32_t>) arbitrary(T n)
+      : arbitrary(arbitrary_detail::machine(n)) {}
   // Not integers of this class: bool, the character types, the floating types, nullptr.
   template <arbitrary_detail::other_arithmetic T>
   arbitrary(T) = delete;

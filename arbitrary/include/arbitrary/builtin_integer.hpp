@@ -30,10 +30,10 @@ struct integer_type {
   static constexpr bool listed = false;
 };
 
-#define ARBITRARY_DETAIL_INTEGER(type, words) \
-  template <>                                 \
-  struct integer_type<type> {                 \
-    static constexpr bool listed = true;      \
+#define ARBITRARY_DETAIL_INTEGER(type, words)  \
+  template <>                                  \
+  struct integer_type<type> {                  \
+    static constexpr bool listed = true;       \
     static constexpr const char* name = words; \
   };
 ARBITRARY_DETAIL_INTEGER(signed char, "signed char (8-bit signed)")

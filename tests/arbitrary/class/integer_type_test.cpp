@@ -30,9 +30,11 @@ using testing_support::form;
 // --- What converts ---
 
 template <class T>
-constexpr bool converts = std::is_convertible_v<T, arbitrary> && std::is_constructible_v<arbitrary, T>;
+constexpr bool converts =
+    std::is_convertible_v<T, arbitrary>&& std::is_constructible_v<arbitrary, T>;
 template <class T>
-constexpr bool refused = !std::is_convertible_v<T, arbitrary> && !std::is_constructible_v<arbitrary, T>;
+constexpr bool refused =
+    !std::is_convertible_v<T, arbitrary> && !std::is_constructible_v<arbitrary, T>;
 
 static_assert(converts<signed char> && converts<short> && converts<int> && converts<long> &&
               converts<long long>);
@@ -57,7 +59,7 @@ template <class T>
 constexpr bool mixes = requires(arbitrary a, T n) {
   a + n;
   n - a;
-  a * n;
+  a* n;
   a / n;
   a % n;
   a += n;
@@ -71,7 +73,8 @@ static_assert(!mixes<double> && !mixes<float> && !mixes<long double> && !mixes<b
 
 static_assert(std::numeric_limits<arbitrary>::is_specialized &&
               std::numeric_limits<arbitrary>::is_integer &&
-              std::numeric_limits<arbitrary>::is_signed && std::numeric_limits<arbitrary>::is_exact &&
+              std::numeric_limits<arbitrary>::is_signed &&
+              std::numeric_limits<arbitrary>::is_exact &&
               !std::numeric_limits<arbitrary>::is_bounded &&
               std::numeric_limits<arbitrary>::radix == 2 &&
               std::numeric_limits<arbitrary>::digits == 0);
@@ -243,10 +246,19 @@ arbitrary power_of_two(int exponent) {
 
 // Near every boundary a 64-bit value can straddle: ties to even, above and below half.
 TEST(builtin_integers, to_double_rounds_once_to_nearest_even) {
-  std::vector<std::uint64_t> values = {0, 1, (1ull << 53) - 1, 1ull << 53, (1ull << 53) + 1,
-                                       (1ull << 53) + 3, UINT64_MAX, UINT64_MAX - 1024,
-                                       UINT64_MAX - 1023, 0x8000000000000400ull, 0x8000000000000401ull,
-                                       0x8000000000000C00ull, 0x80000000000007FFull};
+  std::vector<std::uint64_t> values = {0,
+                                       1,
+                                       (1ull << 53) - 1,
+                                       1ull << 53,
+                                       (1ull << 53) + 1,
+                                       (1ull << 53) + 3,
+                                       UINT64_MAX,
+                                       UINT64_MAX - 1024,
+                                       UINT64_MAX - 1023,
+                                       0x8000000000000400ull,
+                                       0x8000000000000401ull,
+                                       0x8000000000000C00ull,
+                                       0x80000000000007FFull};
   std::mt19937_64 bits(7);
   for (int i = 0; i < 2000; ++i)
     values.push_back(bits() >> (bits() % 64));
@@ -276,9 +288,9 @@ std::vector<std::ios_base::fmtflags> flag_sets() {
   using std::ios_base;
   const ios_base::fmtflags bases[] = {ios_base::fmtflags{}, ios_base::dec, ios_base::hex,
                                       ios_base::oct};
-  const ios_base::fmtflags extras[] = {ios_base::fmtflags{}, ios_base::showbase,
-                                       ios_base::showbase | ios_base::uppercase, ios_base::showpos,
-                                       ios_base::showpos | ios_base::showbase | ios_base::uppercase};
+  const ios_base::fmtflags extras[] = {
+      ios_base::fmtflags{}, ios_base::showbase, ios_base::showbase | ios_base::uppercase,
+      ios_base::showpos, ios_base::showpos | ios_base::showbase | ios_base::uppercase};
   const ios_base::fmtflags adjustments[] = {ios_base::fmtflags{}, ios_base::left, ios_base::right,
                                             ios_base::internal};
   std::vector<ios_base::fmtflags> sets;
@@ -331,10 +343,24 @@ struct irregular : std::numpunct<char> {
 // For non-negative values in every base and negative ones in decimal, a built-in long long (or
 // unsigned long long) is written with the same conventions.
 TEST(stream_insertion, every_form_writes_as_the_built_in_integer) {
-  const std::vector<long long> signed_values = {0, 1, 7, 42, 255, 65535, 65536, 2147483647,
-                                                2147483648LL, 1LL << 40, LLONG_MAX, -1, -42,
-                                                -2147483647 - 1, -(1LL << 40), LLONG_MIN};
-  const std::locale locales[] = {std::locale::classic(), std::locale(std::locale::classic(), new threes),
+  const std::vector<long long> signed_values = {0,
+                                                1,
+                                                7,
+                                                42,
+                                                255,
+                                                65535,
+                                                65536,
+                                                2147483647,
+                                                2147483648LL,
+                                                1LL << 40,
+                                                LLONG_MAX,
+                                                -1,
+                                                -42,
+                                                -2147483647 - 1,
+                                                -(1LL << 40),
+                                                LLONG_MIN};
+  const std::locale locales[] = {std::locale::classic(),
+                                 std::locale(std::locale::classic(), new threes),
                                  std::locale(std::locale::classic(), new irregular)};
   for (const auto& locale : locales)
     for (const auto flags : flag_sets())
@@ -349,7 +375,8 @@ TEST(stream_insertion, every_form_writes_as_the_built_in_integer) {
                 << form(a) << " flags " << flags << " width " << width;
         }
         if (decimal && (flags & std::ios_base::showpos) != 0) continue;
-        for (const unsigned long long v : {0x8000000000000000ull, ULLONG_MAX, 0xABCDEF0123456789ull})
+        for (const unsigned long long v :
+             {0x8000000000000000ull, ULLONG_MAX, 0xABCDEF0123456789ull})
           ASSERT_EQ(written(arbitrary(v), flags, width, locale), written(v, flags, width, locale))
               << v << " flags " << flags << " width " << width;
       }
@@ -373,8 +400,9 @@ TEST(stream_insertion, negative_values_in_hex_and_oct_write_the_magnitude) {
   using std::ios_base;
   const arbitrary minus_255 = -255;
   EXPECT_EQ(written(minus_255, ios_base::hex, 0), "-ff|-ff");
-  EXPECT_EQ(written(minus_255, ios_base::hex | ios_base::showbase | ios_base::uppercase |
-                                   ios_base::internal | ios_base::showpos,
+  EXPECT_EQ(written(minus_255,
+                    ios_base::hex | ios_base::showbase | ios_base::uppercase | ios_base::internal |
+                        ios_base::showpos,
                     9),
             "-0X****FF|-0XFF");
   EXPECT_EQ(written(minus_255, ios_base::oct | ios_base::showbase | ios_base::left, 7),
@@ -411,10 +439,10 @@ read_result read_as(const std::string& text, std::ios_base::fmtflags base, bool 
 }
 
 TEST(stream_extraction, reads_as_the_built_in_integer_reads) {
-  const char* inputs[] = {"42",   "  42 rest", "\n\t-17x", "+5",    "-",      "+",     "",
-                          "   ",  "abc",       "- 5",     "0x1f",  "0X1F;",  "0x",    "0xg",
-                          "017",  "08",        "ff",      "FFz",   "-0x10",  "0",     "-0",
-                          "00012", "-7777777777", "7 8"};
+  const char* inputs[] = {"42",    "  42 rest", "\n\t-17x", "+5",    "-",           "+",
+                          "",      "   ",       "abc",      "- 5",   "0x1f",        "0X1F;",
+                          "0x",    "0xg",       "017",      "08",    "ff",          "FFz",
+                          "-0x10", "0",         "-0",       "00012", "-7777777777", "7 8"};
   const std::ios_base::fmtflags bases[] = {std::ios_base::dec, std::ios_base::hex,
                                            std::ios_base::oct, std::ios_base::fmtflags{}};
   for (const char* input : inputs)
@@ -443,8 +471,8 @@ TEST(stream_extraction, a_failed_read_leaves_the_number) {
 // Long tokens in each base, in the forms parse gives.
 TEST(stream_extraction, long_tokens_in_every_base) {
   std::string decimal(3000, '7');
-  std::istringstream in("-" + decimal + " 0x" + std::string(1000, 'f') + " " + std::string(600, '7') +
-                        " 4294967295");
+  std::istringstream in("-" + decimal + " 0x" + std::string(1000, 'f') + " " +
+                        std::string(600, '7') + " 4294967295");
   arbitrary a;
   arbitrary b;
   arbitrary c;
