@@ -15,12 +15,14 @@
 
 #include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
+#include "builtin_limits.hpp"
 #include "gmp_reference.hpp"
 
 namespace {
 
 using testing_support::describe;
 using testing_support::form;
+using testing_support::limits_of;
 using testing_support::to_mpz;
 
 // The value of v, through its magnitude's bytes.
@@ -30,18 +32,6 @@ mpz_class mpz_of(T v) {
   mpz_class z;
   mpz_import(z.get_mpz_t(), 1, -1, sizeof m.magnitude, 0, 0, &m.magnitude);
   return m.negative ? mpz_class(-z) : z;
-}
-
-template <class T>
-std::vector<T> limits_of() {
-  const bool is_signed = static_cast<T>(-1) < static_cast<T>(0);
-  const T ones = static_cast<T>(~static_cast<T>(0));
-  const T max =
-      is_signed ? static_cast<T>(ones ^ (static_cast<T>(1) << (sizeof(T) * CHAR_BIT - 1))) : ones;
-  const T min = is_signed ? static_cast<T>(-max - 1) : T{0};
-  std::vector<T> values = {min, static_cast<T>(min + 1), T{0}, T{1}, static_cast<T>(max - 1), max};
-  if (is_signed) values.push_back(static_cast<T>(-1));
-  return values;
 }
 
 // Operands of each form and sign: small, at the 32-bit edges, big of two and of many limbs.
@@ -67,14 +57,7 @@ std::vector<arbitrary> operands() {
 template <class T>
 class mixed_operations : public ::testing::Test {};
 
-using builtin_types = ::testing::Types<signed char, unsigned char, short, unsigned short, int,
-                                       unsigned, long, unsigned long, long long, unsigned long long
-#ifdef __SIZEOF_INT128__
-                                       ,
-                                       __int128, unsigned __int128
-#endif
-                                       >;
-TYPED_TEST_SUITE(mixed_operations, builtin_types);
+TYPED_TEST_SUITE(mixed_operations, testing_support::builtin_types);
 
 // Every result equals GMP's, and the operand a keeps its value and form.
 TYPED_TEST(mixed_operations, agree_with_gmp_on_either_side) {

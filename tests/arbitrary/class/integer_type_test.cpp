@@ -21,11 +21,13 @@
 
 #include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
+#include "builtin_limits.hpp"
 
 namespace {
 
 using testing_support::big;
 using testing_support::form;
+using testing_support::limits_of;
 
 // --- What converts ---
 
@@ -45,7 +47,7 @@ static_assert(converts<std::int8_t> && converts<std::int16_t> && converts<std::i
               converts<std::uint32_t> && converts<std::uint64_t> && converts<std::size_t> &&
               converts<std::ptrdiff_t> && converts<std::intmax_t> && converts<std::uintmax_t>);
 #ifdef __SIZEOF_INT128__
-static_assert(converts<__int128> && converts<unsigned __int128>);
+static_assert(converts<arbitrary_detail::int128> && converts<arbitrary_detail::uint128>);
 #endif
 static_assert(refused<bool> && refused<char> && refused<wchar_t> && refused<char8_t> &&
               refused<char16_t> && refused<char32_t> && refused<float> && refused<double> &&
@@ -84,28 +86,7 @@ static_assert(std::numeric_limits<arbitrary>::is_specialized &&
 template <class T>
 class builtin_limits : public ::testing::Test {};
 
-using builtin_types = ::testing::Types<signed char, unsigned char, short, unsigned short, int,
-                                       unsigned, long, unsigned long, long long, unsigned long long
-#ifdef __SIZEOF_INT128__
-                                       ,
-                                       __int128, unsigned __int128
-#endif
-                                       >;
-TYPED_TEST_SUITE(builtin_limits, builtin_types);
-
-// min, min + 1, 0, 1, max - 1, max, and -1 where T has it. numeric_limits of the 128-bit types is
-// empty in a strict language mode, so the ends come from the bits.
-template <class T>
-std::vector<T> limits_of() {
-  const bool is_signed = static_cast<T>(-1) < static_cast<T>(0);
-  const T ones = static_cast<T>(~static_cast<T>(0));
-  const T max =
-      is_signed ? static_cast<T>(ones ^ (static_cast<T>(1) << (sizeof(T) * CHAR_BIT - 1))) : ones;
-  const T min = is_signed ? static_cast<T>(-max - 1) : T{0};
-  std::vector<T> values = {min, static_cast<T>(min + 1), T{0}, T{1}, static_cast<T>(max - 1), max};
-  if (is_signed) values.push_back(static_cast<T>(-1));
-  return values;
-}
+TYPED_TEST_SUITE(builtin_limits, testing_support::builtin_types);
 
 // Whether v lies in the 32-bit signed range.
 template <class T>
