@@ -101,8 +101,7 @@ double arbitrary::to_double() const noexcept {
   const int top_bits = std::bit_width(static_cast<unsigned>(limbs.back()));
   const std::size_t length = 16 * (limbs.size() - 1) + static_cast<std::size_t>(top_bits);
   const double sign = is_negative() ? -1.0 : 1.0;
-  // Above 1024 bits every value rounds beyond the largest double.
-  if (length > 1025) return sign * std::numeric_limits<double>::infinity();
+  if (length > 1024) return sign * std::numeric_limits<double>::infinity();
   // bits 63..0 of top := magnitude bits length-1..length-64, zeros below the last bit.
   std::uint64_t top = 0;
   bool sticky = false;
@@ -127,7 +126,10 @@ double arbitrary::to_double() const noexcept {
   const std::uint64_t dropped = top & 0x7FF;
   if (dropped > 0x400 || (dropped == 0x400 && (sticky || (mantissa & 1) != 0))) ++mantissa;
   // top is the magnitude times 2^(64 - length) (truncated), so the value is mantissa times
-  // 2^(length - 53); a carry to 2^53 stays exact in a double.
+  // 2^(length - 53); a carry to 2^53 stays exact in a double. At 2^1024 or more the result is
+  // infinity, decided here: ldexp on an x87 unit may hand back the finite extended value.
+  if (length == 1024 && mantissa == std::uint64_t{1} << 53)
+    return sign * std::numeric_limits<double>::infinity();
   return sign * std::ldexp(static_cast<double>(mantissa), static_cast<int>(length) - 53);
 }
 
