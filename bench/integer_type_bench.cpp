@@ -50,6 +50,20 @@ void sum_arbitrary(benchmark::State& state) {
   }
 }
 
+// The same through a copy and the in-place operations: two passes each.
+void sum_arbitrary_in_place(benchmark::State& state) {
+  const arbitrary a = arbitrary::parse(digits_of(state.range(0), '9'));
+  const arbitrary b = arbitrary::parse(digits_of(state.range(0), '8'));
+  for (auto _ : state) {
+    arbitrary s = a;
+    s += b;
+    arbitrary d = a;
+    d -= b;
+    benchmark::DoNotOptimize(s);
+    benchmark::DoNotOptimize(d);
+  }
+}
+
 void sum_gmp(benchmark::State& state) {
   mpz_t a, b, s, d;
   mpz_init_set_str(a, digits_of(state.range(0), '9').c_str(), 10);
@@ -74,6 +88,7 @@ void sum_gmp(benchmark::State& state) {
 BENCHMARK(factorial_arbitrary)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(factorial_gmp)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(sum_arbitrary)->Arg(1000)->Arg(100000);
+BENCHMARK(sum_arbitrary_in_place)->Arg(1000)->Arg(100000);
 BENCHMARK(sum_gmp)->Arg(1000)->Arg(100000);
 
 BENCHMARK_MAIN();

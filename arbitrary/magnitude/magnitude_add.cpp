@@ -87,9 +87,9 @@ limb_vector sum(limb_span x, limb_span y) {
   const std::size_t ny = y.size();
   word word_carry = 0;
   std::size_t i = 0;
+  limb* const zp = z.data();
   for (; i + limbs_per_word <= ny; i += limbs_per_word)
-    store_word(z.data() + i,
-               words::add_ww(load_word(x.data() + i), load_word(y.data() + i), word_carry));
+    store_word(zp + i, words::add_ww(load_word(x.data() + i), load_word(y.data() + i), word_carry));
   auto carry = static_cast<std::uint32_t>(word_carry);
   for (; i < ny; ++i) {
     carry += std::uint32_t{x[i]} + y[i];

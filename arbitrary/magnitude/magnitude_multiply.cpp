@@ -1,4 +1,5 @@
 // Multiplication of magnitudes: by a limb in place, and the product of two sequences over words.
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,9 @@ void multiply_u32(limb_vector& z, std::uint32_t m) {
   // A word per step while one is left, then a limb: carry < m <= 2^32 - 1 between steps, so a word
   // times m plus carry is below 2^(W + 32) and a limb times m plus carry below 2^48.
   const std::size_t n = z.size();
+  // Room for the carry limbs first, so that running out of memory leaves z as it was; growth by
+  // doubling keeps a loop of products by small factors linear in its copies.
+  if (z.capacity() < n + 2) z.reserve(std::max(n + 2, 2 * z.capacity()));
   limb* const p = z.data();
   words::word word_carry = 0;
   std::size_t i = 0;
