@@ -98,7 +98,3 @@ std::ostream& write_decimal(std::ostream& stream, arbitrary number) {
   stream << text.front();
   return stream.write(text.data() + 1, static_cast<std::streamsize>(text.size() - 1));
 }
-
-std::ostream& operator<<(std::ostream& stream, const arbitrary& number) {
-  return write_decimal(stream, number);
-}

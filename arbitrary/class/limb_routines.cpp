@@ -92,10 +92,7 @@ void arbitrary::multiply_limb(limb m) {
 
 void arbitrary::multiply_u32(std::uint32_t n) {
   assert(!is_small());
-  if (n > magnitude::limb_max)
-    limbs_ = magnitude::multiply(limbs_, magnitude::split_u32(n));
-  else
-    magnitude::multiply_limb(limbs_, static_cast<limb>(n));
+  magnitude::multiply_u32(limbs_, n);
 }
 
 void arbitrary::multiply_magnitude(const arbitrary& b) {

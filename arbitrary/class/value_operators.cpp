@@ -128,16 +128,6 @@ arbitrary& operator%=(arbitrary& a, const arbitrary& b) {
   return a;
 }
 
-arbitrary operator+(arbitrary a, const arbitrary& b) {
-  a += b;
-  return a;
-}
-
-arbitrary operator-(arbitrary a, const arbitrary& b) {
-  a -= b;
-  return a;
-}
-
 arbitrary operator*(arbitrary a, const arbitrary& b) {
   a *= b;
   return a;

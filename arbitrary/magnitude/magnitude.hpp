@@ -92,11 +92,18 @@ inline void subtract(limb_vector& z, limb_span y) {
 }
 // z := x - z; requires x >= z by value; z takes the length max(len z, len x). x is not z.
 void subtract_from(limb_vector& z, limb_span x);
+// x + y in max(len x, len y) limbs, and one more for a final carry.
+limb_vector sum(limb_span x, limb_span y);
+// x - y in len x limbs; requires x >= y by value.
+limb_vector difference(limb_span x, limb_span y);
 
 // --- Multiplication (magnitude_multiply.cpp) ---
 
 // z *= m; z grows by one limb for a non-zero carry.
 void multiply_limb(limb_vector& z, limb m);
+// z *= m; z grows by one limb for a non-zero carry when m <= limb_max, else by two limbs less the
+// top one when it is 0 (the lengths multiply gives).
+void multiply_u32(limb_vector& z, std::uint32_t m);
 // x * y in len(x) + len(y) limbs, less the top one when it is 0; requires both non-empty. Equal
 // factors, the same limbs in one storage or two, are squared.
 limb_vector multiply(limb_span x, limb_span y);

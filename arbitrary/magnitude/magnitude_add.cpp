@@ -2,6 +2,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "limb_words.hpp"
 #include "magnitude.hpp"
@@ -114,6 +116,49 @@ void subtract_from(limb_vector& z, limb_span x) {
   [[maybe_unused]] const std::uint32_t borrow =
       sub_limbs_vv(z.data(), a.data(), z.data(), a.size());
   assert(borrow == 0 && "subtract_from requires x >= z");
+}
+
+// --- Into a new sequence ---
+
+limb_vector sum(limb_span x, limb_span y) {
+  if (x.size() < y.size()) std::swap(x, y);
+  limb_vector z(x.size() + 1);
+  const std::size_t ny = y.size();
+  word word_carry = 0;
+  std::size_t i = 0;
+  limb* const zp = z.data();
+  for (; i + limbs_per_word <= ny; i += limbs_per_word)
+    store_word(zp + i, words::add_ww(load_word(x.data() + i), load_word(y.data() + i), word_carry));
+  auto carry = static_cast<std::uint32_t>(word_carry);
+  for (; i < ny; ++i) {
+    carry += std::uint32_t{x[i]} + y[i];
+    z[i] = static_cast<limb>(carry & limb_max);
+    carry >>= 16;
+  }
+  for (; i < x.size() && carry != 0; ++i) {
+    carry += x[i];
+    z[i] = static_cast<limb>(carry & limb_max);
+    carry >>= 16;
+  }
+  if (i < x.size()) std::memcpy(z.data() + i, x.data() + i, (x.size() - i) * sizeof(limb));
+  z.back() = static_cast<limb>(carry);
+  if (carry == 0) z.pop_back();
+  return z;
+}
+
+limb_vector difference(limb_span x, limb_span y) {
+  const limb_span b = trimmed(y);
+  assert(compare(trimmed(x), b) >= 0 && "difference requires x >= y");
+  limb_vector z(x.size());
+  std::uint32_t borrow = sub_limbs_vv(z.data(), x.data(), b.data(), b.size());
+  std::size_t i = b.size();
+  for (; i < x.size() && borrow != 0; ++i) {
+    borrow = x[i] == 0 ? 1 : 0;
+    z[i] = static_cast<limb>(x[i] - 1);
+  }
+  if (i < x.size()) std::memcpy(z.data() + i, x.data() + i, (x.size() - i) * sizeof(limb));
+  assert(borrow == 0);
+  return z;
 }
 
 }  // namespace magnitude

@@ -5,16 +5,18 @@
 // form and of either sign, in its skewed shapes and lengths (edge values, two-limb promotions
 // [x, 0], runs of 0xFFFF or 0 limbs, powers of 65536 nudged by a little, now and then thousands of
 // limbs), the second a partner of the first or a divisor, the first then now and then a dividend
-// for it; then an int, an unsigned divisor and a limb. Every number an operation hands back is
-// checked for value against GMP and for shape: a signed operator gives a well-formed result and a
-// zero result is the small 0; a routine that normalizes gives a normalized one; an operand the
-// operation does not change keeps its value.
+// for it; then an int, an unsigned divisor, a limb and a 64-bit int. Every number an operation
+// hands back is checked for value against GMP and for shape: a signed operator gives a well-formed
+// result and a zero result is the small 0; a routine that normalizes gives a normalized one; an
+// operand the operation does not change keeps its value.
 #include <gmpxx.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <ios>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -352,6 +354,35 @@ void check_magnitude_routines(const arbitrary& a, const arbitrary& b, std::uint3
   }
 }
 
+// Sums and differences built from two lvalues and from rvalues, the mixed operators with a 64-bit
+// integer, and the text in each base written and read back.
+void check_integer_type(const arbitrary& a, const arbitrary& b, std::int64_t w) {
+  const mpz_class x = to_mpz(a), y = to_mpz(b), v(std::to_string(w));
+  const std::string ab = operands(a, b), aw = operands(a) + ", w = " + std::to_string(w);
+  expect_signed("a + b, " + ab, a + b, x + y);
+  expect_signed("a - b, " + ab, a - b, x - y);
+  expect_signed("(a) + b, " + ab, arbitrary(a) + b, x + y);
+  expect_signed("a - (b), " + ab, a - arbitrary(b), x - y);
+  expect_signed("a + w, " + aw, a + w, x + v);
+  expect_signed("w - a, " + aw, w - a, v - x);
+  expect_signed("a * w, " + aw, a * w, x * v);
+  if (w != 0) {
+    expect_signed("a / w, " + aw, a / w, x / v);
+    expect_signed("a % w, " + aw, a % w, x % v);
+  }
+  expect_bool("a < w, " + aw, a < w, x < v);
+  expect_bool("a == w, " + aw, a == w, x == v);
+  for (const auto base : {std::ios_base::dec, std::ios_base::hex, std::ios_base::oct}) {
+    std::stringstream text;
+    text.setf(base, std::ios_base::basefield);
+    text << std::showbase << a << ' ';
+    arbitrary back = 12345;
+    text >> back;
+    expect_signed("written and read back in base flags " + std::to_string(base) + ", " + aw, back,
+                  x);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -369,6 +400,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t n = draw_int(source);
   const std::uint32_t d = draw_divisor(source);
   const arbitrary::limb l = draw_limb(source);
+  const std::int64_t w =
+      source.one_in(4)
+          ? (source.coin() ? std::numeric_limits<std::int64_t>::min() : -1)
+          : static_cast<std::int64_t>((std::uint64_t{source.uint32()} << 32) | source.uint32());
 
   const arbitrary* const orders[][3] = {{&a, &b, &c}, {&b, &a, &c}, {&a, &c, &b}, {&c, &a, &b}};
   for (const auto& order : orders) {
@@ -381,6 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const arbitrary* number : {&a, &b, &c}) {
     check_with_int(*number, n);
     check_form_moves(*number, b, n);
+    check_integer_type(*number, c, w);
   }
   return 0;
 }

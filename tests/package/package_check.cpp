@@ -5,8 +5,11 @@
 #include <arbitrary/arbitrary.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <iomanip>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +37,34 @@ bool agree(const char* what, const std::string& x, const std::string& y, const s
   std::cerr << "package_check: " << x << ' ' << what << ' ' << y << " gave " << got << ", want "
             << want.get_str() << '\n';
   return false;
+}
+
+// The class as an integer type: built-in operands, conversion back, streams both ways, hash.
+bool integer_type_agrees() {
+  arbitrary f = 1;
+  mpz_class g = 1;
+  for (int i = 2; i <= 300; ++i) {
+    f *= i;
+    g *= i;
+  }
+  const std::int64_t wide = INT64_MIN;
+  std::ostringstream hex_out;
+  hex_out << std::hex << std::showbase << std::setw(12) << std::left << (f + wide) << '|'
+          << arbitrary(-255);
+  std::ostringstream gmp_out;
+  gmp_out << std::hex << std::showbase << std::setw(12) << std::left << (g + wide) << '|'
+          << "-0xff";
+  std::istringstream in(" -0x1F tail");
+  in >> std::hex;
+  arbitrary read;
+  in >> read;
+  const bool ok = to_string(f - 1u) == mpz_class(g - 1).get_str() &&
+                  hex_out.str() == gmp_out.str() && read == -31 &&
+                  arbitrary(UINT64_MAX).to<std::uint64_t>() == UINT64_MAX &&
+                  !f.fits<std::int64_t>() && (f / f).to<int>() == 1 &&
+                  std::hash<arbitrary>{}(arbitrary(5)) == std::hash<arbitrary>{}(arbitrary(10) / 2);
+  if (!ok) std::cerr << "package_check: the integer type disagrees: " << hex_out.str() << '\n';
+  return ok;
 }
 
 }  // namespace
@@ -68,6 +99,7 @@ int main() {
     }
     if (!ok) return 1;
   }
+  if (!integer_type_agrees()) return 1;
   std::cout << "package_check: 20000 trials agree with GMP\n";
   return 0;
 }

@@ -36,12 +36,17 @@
 // architecture.md draws the layers.
 #pragma once
 
+#include <arbitrary/builtin_integer.hpp>
+
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class arbitrary {
@@ -51,8 +56,8 @@ class arbitrary {
 
   // --- Construction, copy, form (representation.cpp; text in decimal_text.cpp) ---
 
-  // Small form n, positive_ true.
-  explicit arbitrary(std::int32_t n = 0) noexcept : small_(n) {}
+  // Small form n, positive_ true. Implicit, as the constructors from the other built-in integers.
+  arbitrary(std::int32_t n = 0) noexcept : small_(n) {}
   // Decimal text, NUL-terminated. Up to 8 bytes: read as one integer (leading white space, an
   // optional sign, digits up to the first non-digit; no digits gives 0). 9 bytes or more: every
   // byte '0'..'9' is a digit and every other byte is skipped; a first byte '-' makes it negative.
@@ -171,7 +176,76 @@ class arbitrary {
   // form. Throws std::invalid_argument naming the text (its first bytes) for any other text.
   static arbitrary parse(std::string_view text);
 
+  // --- Built-in integers (builtin_integers.cpp) ---
+
+  // Exactly n, for every built-in integer type besides int32_t (whose constructor is above): the
+  // small form when n fits in 32 bits, otherwise the normalized big form.
+  template <arbitrary_detail::builtin_integer T>
+  requires(!std::is_same_v<T, std::int32_t>) arbitrary(T n)
+      : arbitrary(arbitrary_detail::machine(n)) {}
+  // Not integers of this class: bool, the character types, the floating types, nullptr.
+  template <arbitrary_detail::other_arithmetic T>
+  arbitrary(T) = delete;
+  arbitrary(std::nullptr_t) = delete;
+
+  // Whether the value is one of T's.
+  template <arbitrary_detail::builtin_integer T>
+  bool fits() const noexcept {
+    arbitrary_detail::machine_integer m{};
+    return to_machine(m) && arbitrary_detail::holds<T>(m);
+  }
+  // The value as a T; std::overflow_error naming T when it is not one of T's.
+  template <arbitrary_detail::builtin_integer T>
+  T to() const {
+    arbitrary_detail::machine_integer m{};
+    if (!to_machine(m) || !arbitrary_detail::holds<T>(m))
+      throw_overflow(arbitrary_detail::integer_type<T>::name);
+    return arbitrary_detail::value_of<T>(m);
+  }
+  // The double nearest the value, ties to even; +-infinity beyond the largest double.
+  double to_double() const noexcept;
+  // Whether the value is not 0.
+  explicit operator bool() const noexcept;
+
+  // The in-place arithmetic of the mixed operators: this := this op n, exact; the quotient
+  // truncates toward zero and the remainder takes this's sign; n == 0 divides by zero
+  // (std::domain_error, nothing changed). A value of n that fits in 32 bits takes the _int path.
+  arbitrary& add_machine(arbitrary_detail::machine_integer n);
+  arbitrary& subtract_machine(arbitrary_detail::machine_integer n);
+  arbitrary& multiply_machine(arbitrary_detail::machine_integer n);
+  arbitrary& divide_machine(arbitrary_detail::machine_integer n);
+  arbitrary& remainder_machine(arbitrary_detail::machine_integer n);
+  // The order of this against n.
+  std::strong_ordering compare_machine(arbitrary_detail::machine_integer n) const noexcept;
+
+  arbitrary& operator++() { return add_int(1); }
+  arbitrary& operator--() { return subtract_int(1); }
+  arbitrary operator++(int) {
+    arbitrary old(*this);
+    add_int(1);
+    return old;
+  }
+  arbitrary operator--(int) {
+    arbitrary old(*this);
+    subtract_int(1);
+    return old;
+  }
+
  private:
+  // The small form when m fits in 32 bits, else set_machine's big form.
+  explicit arbitrary(arbitrary_detail::machine_integer m) {
+    int value = 0;
+    if (arbitrary_detail::fits_int32(m, value))
+      small_ = value;
+    else
+      set_machine(m);
+  }
+  // this := m in the normalized big form; requires m outside the 32-bit range.
+  void set_machine(arbitrary_detail::machine_integer m);
+  // m := the value when its magnitude fits the widest built-in unsigned type.
+  bool to_machine(arbitrary_detail::machine_integer& m) const noexcept;
+  [[noreturn]] static void throw_overflow(const char* type_name);
+
   // divide_magnitude; with first_step_always, a dividend of at least b's significant length
   // (zero top limbs dropped down to that length) takes one step even when it is below b.
   void long_divide(const arbitrary& b, arbitrary& r, bool first_step_always);
@@ -197,12 +271,23 @@ arbitrary& operator*=(arbitrary& a, const arbitrary& b);
 arbitrary& operator/=(arbitrary& a, const arbitrary& b);
 arbitrary& operator%=(arbitrary& a, const arbitrary& b);
 
-arbitrary operator+(arbitrary a, const arbitrary& b);
-arbitrary operator-(arbitrary a, const arbitrary& b);
+// Sums and differences take their result's storage from an operand that is an rvalue, and build
+// it in one pass from two lvalues (builtin_integers.cpp).
+arbitrary operator+(const arbitrary& a, const arbitrary& b);
+arbitrary operator+(arbitrary&& a, const arbitrary& b);
+arbitrary operator+(const arbitrary& a, arbitrary&& b);
+arbitrary operator+(arbitrary&& a, arbitrary&& b);
+arbitrary operator-(const arbitrary& a, const arbitrary& b);
+arbitrary operator-(arbitrary&& a, const arbitrary& b);
+arbitrary operator-(const arbitrary& a, arbitrary&& b);
+arbitrary operator-(arbitrary&& a, arbitrary&& b);
 arbitrary operator*(arbitrary a, const arbitrary& b);
 arbitrary operator/(arbitrary a, const arbitrary& b);
 arbitrary operator%(arbitrary a, const arbitrary& b);
 arbitrary operator-(arbitrary a);
+inline arbitrary operator+(arbitrary a) {
+  return a;
+}
 
 // Order and equality by value, whatever the storage forms.
 std::strong_ordering operator<=>(const arbitrary& a, const arbitrary& b);
@@ -211,8 +296,102 @@ bool operator==(const arbitrary& a, const arbitrary& b);
 // The decimal text of a ('-' first when negative), as parse reads it back; no locale applies.
 std::string to_string(const arbitrary& a);
 
-// Insertion of a number into a stream: write_decimal of a copy.
+// --- Built-in integers (builtin_integers.cpp) ---
+//
+// Every operator with a built-in integer of any listed type on either side, exact at any width;
+// the integer is never converted to a number of this class when it fits in 32 bits. A floating
+// operand, bool or a character does not convert, so such an expression does not compile.
+
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator+=(arbitrary& a, T n) {
+  return a.add_machine(arbitrary_detail::machine(n));
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator-=(arbitrary& a, T n) {
+  return a.subtract_machine(arbitrary_detail::machine(n));
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator*=(arbitrary& a, T n) {
+  return a.multiply_machine(arbitrary_detail::machine(n));
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator/=(arbitrary& a, T n) {
+  return a.divide_machine(arbitrary_detail::machine(n));
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator%=(arbitrary& a, T n) {
+  return a.remainder_machine(arbitrary_detail::machine(n));
+}
+
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator+(arbitrary a, T n) {
+  return std::move(a += n);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator+(T n, arbitrary a) {
+  return std::move(a += n);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator-(arbitrary a, T n) {
+  return std::move(a -= n);
+}
+// n - a = -(a - n).
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator-(T n, arbitrary a) {
+  a -= n;
+  a.negate();
+  return a;
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator*(arbitrary a, T n) {
+  return std::move(a *= n);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator*(T n, arbitrary a) {
+  return std::move(a *= n);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator/(arbitrary a, T n) {
+  return std::move(a /= n);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator/(T n, const arbitrary& a) {
+  return arbitrary(n) / a;
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator%(arbitrary a, T n) {
+  return std::move(a %= n);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator%(T n, const arbitrary& a) {
+  return arbitrary(n) % a;
+}
+
+// n == a and n <=> a are these, reversed.
+template <arbitrary_detail::builtin_integer T>
+bool operator==(const arbitrary& a, T n) noexcept {
+  return a.compare_machine(arbitrary_detail::machine(n)) == 0;
+}
+template <arbitrary_detail::builtin_integer T>
+std::strong_ordering operator<=>(const arbitrary& a, T n) noexcept {
+  return a.compare_machine(arbitrary_detail::machine(n));
+}
+
+// --- Streams (stream_format.cpp) ---
+
+// Insertion as the stream inserts a built-in signed integer, in every storage form: width, fill
+// and adjustment (left, right, internal: the padding after the sign or the base prefix),
+// showpos in decimal, the bases dec, hex and oct with showbase and uppercase, the locale's digit
+// grouping. A negative value in hex or oct is '-' and its magnitude. With no flags set, the bytes
+// of write_decimal.
 std::ostream& operator<<(std::ostream& stream, const arbitrary& number);
+
+// Extraction as the stream extracts a built-in integer: leading white space skipped unless
+// noskipws, an optional sign, digits in the stream's base (basefield 0: 0x and 0 prefixes choose
+// hex and oct; under hex a 0x prefix is read), up to the first other character. No digit: failbit,
+// and number keeps its value. eofbit when the input ended. Any length; the value is built in
+// time below quadratic for decimal and linear for hex and oct.
+std::istream& operator>>(std::istream& stream, arbitrary& number);
 
 // --- The division trace (division_trace.cpp) ---
 
@@ -277,4 +456,49 @@ class division_trace_scope {
  private:
   division_trace trace_;
   division_observer_scope scope_;
+};
+
+// --- Library conventions (builtin_integers.cpp) ---
+
+// Equal values hash alike, whatever their storage forms.
+template <>
+struct std::hash<arbitrary> {
+  std::size_t operator()(const arbitrary& a) const noexcept;
+};
+
+// An unbounded signed integer: min, max and the other values are 0, digits and digits10 are 0.
+template <>
+struct std::numeric_limits<arbitrary> {
+  static constexpr bool is_specialized = true;
+  static arbitrary min() noexcept { return arbitrary(); }
+  static arbitrary max() noexcept { return arbitrary(); }
+  static arbitrary lowest() noexcept { return arbitrary(); }
+  static constexpr int digits = 0;
+  static constexpr int digits10 = 0;
+  static constexpr int max_digits10 = 0;
+  static constexpr bool is_signed = true;
+  static constexpr bool is_integer = true;
+  static constexpr bool is_exact = true;
+  static constexpr int radix = 2;
+  static arbitrary epsilon() noexcept { return arbitrary(); }
+  static arbitrary round_error() noexcept { return arbitrary(); }
+  static constexpr int min_exponent = 0;
+  static constexpr int min_exponent10 = 0;
+  static constexpr int max_exponent = 0;
+  static constexpr int max_exponent10 = 0;
+  static constexpr bool has_infinity = false;
+  static constexpr bool has_quiet_NaN = false;
+  static constexpr bool has_signaling_NaN = false;
+  static constexpr std::float_denorm_style has_denorm = std::denorm_absent;
+  static constexpr bool has_denorm_loss = false;
+  static arbitrary infinity() noexcept { return arbitrary(); }
+  static arbitrary quiet_NaN() noexcept { return arbitrary(); }
+  static arbitrary signaling_NaN() noexcept { return arbitrary(); }
+  static arbitrary denorm_min() noexcept { return arbitrary(); }
+  static constexpr bool is_iec559 = false;
+  static constexpr bool is_bounded = false;
+  static constexpr bool is_modulo = false;
+  static constexpr bool traps = false;
+  static constexpr bool tinyness_before = false;
+  static constexpr std::float_round_style round_style = std::round_toward_zero;
 };
