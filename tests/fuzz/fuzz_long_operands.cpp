@@ -145,8 +145,8 @@ void check_multiply(source_type& source) {
 // A square across the squaring thresholds: a number times itself, and times an equal copy (equal
 // factors are squared too).
 void check_square(source_type& source) {
-  static constexpr std::size_t thresholds[] = {
-      words::square_karatsuba_words, words::square_toom3_words, words::square_ntt_words};
+  static constexpr std::size_t thresholds[] = {words::square_karatsuba_words,
+                                               words::square_toom3_words, words::square_ntt_words};
   const std::size_t n = length_near(source, thresholds, 1, longest_words);
   const arbitrary a = number(source, n);
   const mpz_class want = to_mpz(a) * to_mpz(a);
