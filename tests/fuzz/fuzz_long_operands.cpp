@@ -72,7 +72,7 @@ arbitrary number(source_type& source, std::size_t n) {
   return arbitrary::from_limbs(std::move(m), source.coin());
 }
 
-// z in the form the class hands back, normalized; z != 0.
+// z in the normalized form.
 arbitrary from_mpz(const mpz_class& z) {
   arbitrary x = arbitrary::from_limbs(testing_support::limbs_of(z), z >= 0);
   x.normalize();
@@ -174,7 +174,7 @@ void check_division(source_type& source) {
       nq = length_near(source, thresholds, 1, 4 * nb);
       break;
     case 1:
-      nq = std::max<std::size_t>(1, nb + source.below(7)) - std::min<std::size_t>(3, nb - 1);
+      nq = nb + source.below(7) - std::min<std::size_t>(3, nb - 1);
       break;
     default:
       nq = source.log_uniform(1, 4 * nb);
