@@ -5,15 +5,17 @@
 // pass a threshold of the word layer and never the transform's. Here a short input only chooses:
 // an operation (product, square, untraced division, reading or writing decimal text), the lengths
 // and the shapes, while the shared operand source fills the limbs from a seed hashed from the
-// input, with runs of 0x0000 and 0xFFFF limbs and its other skewed shapes. Every length is a count
-// of words taken relative to the constants of thresholds.hpp: half of them within three words of a
-// threshold t, 2t or 3t (where a split into halves or thirds puts the parts at t), the rest
-// log-uniform up to 1.5 times the transform's threshold, so that a retuned threshold stays
-// covered and every scale comes as often. The operations run through the class's public entries
-// (multiply, the value operators * / % with no observer installed, parse, the text constructor,
-// to_string and write_decimal), so each layer's adapter is on the path. GMP checks every value,
-// not the literal oracles, whose cost at these lengths would not fit the fuzzer's time limit; each
-// result is checked for its storage form as well: normalized, with zero as the small 0.
+// input, with runs of 0x0000 and 0xFFFF limbs and its other skewed shapes. Every length is taken
+// relative to the constants of thresholds.hpp (in words, or digits for text that is read): half of
+// them within three of a threshold t, 2t or 3t (where a split into halves or thirds puts the parts
+// at t), the rest log-uniform up to 1.5 times the transform's threshold (three times for decimal
+// text, whose conversion by halves multiplies numbers of half its length), so that a retuned
+// threshold stays covered and every scale comes as often. The operations run through the class's
+// public entries (multiply, divide_remainder and the value operators * / % with no observer
+// installed, parse, the text constructor, to_string and write_decimal), so each layer's adapter is
+// on the path. GMP checks every value, not the literal oracles, whose cost at these lengths would
+// not fit the fuzzer's time limit; each result is checked for its storage form as well:
+// normalized, with zero as the small 0.
 #include <gmpxx.h>
 
 #include <algorithm>
