@@ -246,7 +246,7 @@ console::line_erased_at_ending_signal::line_erased_at_ending_signal() {
     sigaddset(&eraser.sa_mask, signal_number);
   for (int i = 0; i < ending_count; ++i) {
     sigaction(ending_signals[i], nullptr, &replaced_ending[i]);
-    // An ignored signal does not end the program, and a handler of someone else's stays.
+    // An ignored signal does not end the program, and a handler installed by others stays.
     erasing_at[i] = replaced_ending[i].sa_handler == SIG_DFL;
     if (erasing_at[i]) sigaction(ending_signals[i], &eraser, nullptr);
   }
