@@ -47,8 +47,8 @@ class checked_standard_output {
   std::ios::iostate saved_mask_;
 };
 
-// Standard error through console::error_buffer for the lifetime of this object: every message
-// reaches a stream that is not ready yet as soon as it is, and none allocates.
+// Standard error through console::error_buffer for the lifetime of this object: a message waits
+// for a stream that is not ready instead of being lost, and none allocates.
 class unbuffered_standard_error {
  public:
   unbuffered_standard_error() : saved_(std::cerr.rdbuf(&buffer_)) {}
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   unbuffered_standard_error error_output;
   console::input_buffer input;
   checked_standard_output output;
-  // Declared before the handling, which refers to it and so must go first.
+  // Declared before the handling that refers to it, so that it outlives the handling.
   std::optional<progress_line> progress;
   out_of_memory_handling memory(output.buffer());
   options chosen;
