@@ -100,6 +100,9 @@ void progress_line::draw(const std::string& text) {
   std::string line = "\r" + text;
   // Blanks over what is left of a longer line before.
   if (shown_width_ > text.size()) line.append(shown_width_ - text.size(), ' ');
+  // A signal during the write must erase whichever of the two lines it finds, the longer one
+  // included.
+  erased_at_signal_.set_width(line.size() - 1);
   write_error(line.data(), line.size());
   shown_width_ = text.size();
   erased_at_signal_.set_width(shown_width_);
