@@ -43,6 +43,14 @@ double seconds_left(std::int32_t pass, std::int32_t length, double elapsed, doub
   return elapsed * (std::pow(static_cast<double>(length) / pass, p) - 1);
 }
 
+// k for the power of two 2^k; requires power to be one, from 1 to 2^30.
+int exponent(std::int32_t power) {
+  int k = 0;
+  while ((std::int32_t{1} << k) < power)
+    ++k;
+  return k;
+}
+
 // The line is a courtesy: a standard error that refuses it changes nothing in the run.
 void write_error(const char* bytes, std::size_t count) {
   console::write_quietly(console::stream::error, bytes, count);
@@ -77,22 +85,10 @@ void progress_line::pass_started(std::int32_t pass, std::int32_t length) {
   // The clock starts with the passes, not with the reading of the values.
   if (pass == 0) start_ = now;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
-  if (pass > 0 && (pass & (pass - 1)) == 0) {
-    int k = 0;
-    while ((std::int32_t{1} << k) < pass)
-      ++k;
-    at_power_of_two_[k] = elapsed;
-  }
+  if (pass > 0 && (pass & (pass - 1)) == 0) at_power_of_two_[exponent(pass)] = elapsed;
   if (shown_width_ > 0 && now - drawn_at_ < refresh) return;
   drawn_at_ = now;
-  double elapsed_at_q = 0;
-  if (pass >= 4) {
-    const std::int32_t q = progress_q(pass);
-    int k = 0;
-    while ((std::int32_t{1} << k) < q)
-      ++k;
-    elapsed_at_q = at_power_of_two_[k];
-  }
+  const double elapsed_at_q = pass >= 4 ? at_power_of_two_[exponent(progress_q(pass))] : 0;
   draw(progress_text(pass, length, elapsed, elapsed_at_q));
 }
 
