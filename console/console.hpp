@@ -41,6 +41,10 @@ class output_buffer final : public std::streambuf {
   output_buffer(const output_buffer&) = delete;
   output_buffer& operator=(const output_buffer&) = delete;
 
+  // Writes the held bytes by write_quietly and drops them: the last flush of a program that is
+  // ending because memory ran out, when a failure could not be reported anyway.
+  void write_held_quietly() noexcept;
+
  protected:
   int_type overflow(int_type c) override;
   std::streamsize xsputn(const char* bytes, std::streamsize count) override;
@@ -68,11 +72,21 @@ class checked_standard_output {
   // After a failure: std::cerr flushes std::cout, its tied stream, before each write, and that
   // flush must not throw again while the failure is being reported.
   void stop_checking();
+  output_buffer& buffer() { return buffer_; }
 
  private:
   output_buffer buffer_;
   std::streambuf* saved_;
   std::ios::iostate saved_mask_;
+};
+
+// Standard error as an unbuffered stream buffer: every byte goes out at once through
+// write_quietly, so a message waits for a stream that is not ready instead of being lost, nothing
+// is allocated, and a failure is dropped, there being nowhere left to report it.
+class error_buffer final : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
 };
 
 // Standard input as a stream buffer over the platform's own read, in chunks of a fixed size, so
@@ -105,15 +119,15 @@ class input_buffer final : public std::streambuf {
 // key, or -1 at once when standard input is not a console (there is no key to read).
 int getche();
 
-// Waits for a key press at the end of a run so that a console window stays readable. On Windows
-// this is the command interpreter's "pause", whatever standard input is. Elsewhere it waits only
-// when standard input and standard output are both terminals, writing request (a one-line
-// request without a line break) to standard output, and otherwise returns at once, writing
-// nothing, so that pipes, files and scripts see the dialogue alone. Type-ahead from before the
-// request is discarded, so only a key pressed after it ends the wait, and all the bytes of that
-// key (an escape sequence, a multi-byte character) are taken, so none is left to the shell. A
-// stop (Ctrl-Z) gives the terminal its mode back while the program is stopped and waits again
-// once it is continued.
+// Waits for a key press at the end of a run so that a console window stays readable, only when
+// standard input and standard output are both terminals (consoles), and otherwise returns at
+// once, writing nothing, so that pipes, files and scripts see the dialogue alone. On Windows the
+// wait is the command interpreter's "pause", which writes its own request. Elsewhere request (a
+// one-line request without a line break) is written to standard output; type-ahead from before
+// it is discarded, so only a key pressed after it ends the wait, and all the bytes of that key
+// (an escape sequence, a multi-byte character) are taken, so none is left to the shell. A stop
+// (Ctrl-Z) gives the terminal its mode back while the program is stopped; once it is continued
+// the request is written again and the wait starts again.
 void pause(const char* request);
 
 // For its lifetime, a console on standard output shows the program's bytes as UTF-8: on Windows
@@ -132,8 +146,33 @@ class utf8_output {
 };
 
 // The platform's write and read on a standard stream's descriptor: the count of bytes moved, or -1
-// with the system's reason in reason. A count of 0 from read_some is the end of the input.
+// with the system's reason in reason. A count of 0 from read_some is the end of the input. A
+// stream that is merely not ready (a non-blocking descriptor) is waited for, not failed.
 long write_some(stream s, const char* bytes, std::size_t count, std::string& reason);
 long read_some(stream s, char* bytes, std::size_t count, std::string& reason);
+
+// Writes all of bytes to s, waiting while it is not ready, and gives up silently at the first
+// failure. It allocates nothing, so it serves where memory has run out, and on POSIX it is
+// async-signal-safe.
+void write_quietly(stream s, const char* bytes, std::size_t count) noexcept;
+
+// For its lifetime, a signal whose default action ends the program (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGPIPE) and which is not ignored first erases a line of standard error, `width`
+// columns wide as last set, with one plain write, and then ends the program by that same signal,
+// so the exit status stays the signal's. Nothing is done on Windows, whose console has no such
+// signals.
+class line_erased_at_ending_signal {
+ public:
+  // The widest line that a signal erases; wider lines are erased this far.
+  static constexpr std::size_t widest = 128;
+
+  line_erased_at_ending_signal();
+  ~line_erased_at_ending_signal();
+  line_erased_at_ending_signal(const line_erased_at_ending_signal&) = delete;
+  line_erased_at_ending_signal& operator=(const line_erased_at_ending_signal&) = delete;
+
+  // The width of the line shown on standard error now; 0 when none is.
+  void set_width(std::size_t width) noexcept;
+};
 
 }  // namespace console

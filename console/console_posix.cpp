@@ -1,5 +1,6 @@
 // The console on a POSIX terminal: the standard streams through write(2) and read(2), and one key
 // read in non-canonical mode, with the terminal's mode put back however the read ends.
+#include <poll.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,36 @@
 
 namespace {
 
+// A descriptor in non-blocking mode (left so by whatever started the program) answers EAGAIN when
+// it is merely not ready; that is no failure.
+bool not_ready(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// Waits until fd is ready for events; false, with errno set, when the wait itself fails. A ready
+// state that is an error or a hang-up is left to the next read or write to report.
+bool wait_until_ready(int fd, short events) {
+  pollfd ready = {fd, events, 0};
+  for (;;) {
+    if (poll(&ready, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Runs transfer (a read or a write of fd) until it moves bytes, reaches the end, or fails with a
+// reason; an interruption or a descriptor that is not ready yet is tried again.
+template <class Transfer>
+long transfer_some(int fd, short events, Transfer transfer, std::string& reason) {
+  for (;;) {
+    const ssize_t moved = transfer();
+    if (moved >= 0) return static_cast<long>(moved);
+    if (errno == EINTR) continue;
+    if (not_ready(errno) && wait_until_ready(fd, events)) continue;
+    reason = std::strerror(errno);
+    return -1;
+  }
+}
+
 // The signals that end or stop a key wait from outside; each would otherwise leave the terminal in
 // the one-key mode for the shell that takes it back. A stop (SIGTSTP) is caught the same way: the
 // mode goes back, the stop takes effect, and once the process is continued the wait starts again.
@@ -21,6 +52,36 @@ constexpr int guarded_count = sizeof guarded_signals / sizeof guarded_signals[0]
 
 // The guarded signal that arrived during the current wait, or 0.
 volatile std::sig_atomic_t caught_signal = 0;
+
+// The signals whose default action ends the program, for line_erased_at_ending_signal.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr int ending_count = sizeof ending_signals / sizeof ending_signals[0];
+
+// The width of the line that an ending signal erases; 0 for none.
+volatile std::sig_atomic_t erased_width = 0;
+
+// Erases the line with one write, then ends the program by the signal at its default: raised
+// here, it stays pending while the handler runs (the signal is blocked in its own handler) and
+// takes effect as the handler returns.
+extern "C" void erase_then_end(int signal_number) {
+  constexpr std::size_t widest = console::line_erased_at_ending_signal::widest;
+  const std::size_t width = static_cast<std::size_t>(erased_width);
+  if (width > 0) {
+    char line[widest + 2];
+    line[0] = '\r';
+    std::memset(line + 1, ' ', width);
+    line[width + 1] = '\r';
+    console::write_quietly(console::stream::error, line, width + 2);
+  }
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal_number, &fallback, nullptr);
+  raise(signal_number);
+}
+
+// The dispositions that line_erased_at_ending_signal replaced; one object lives at a time.
+struct sigaction replaced_ending[ending_count];
+bool erasing_at[ending_count];
 
 // Notes the signal and nothing more; the waiting code acts on it once pselect returns.
 extern "C" void record_signal(int signal_number) {
@@ -35,7 +96,8 @@ extern "C" void record_signal(int signal_number) {
 class one_key_mode {
  public:
   // Enters non-canonical mode for one byte; the terminal echoes the key only when echo is set.
-  one_key_mode(const termios& saved, bool echo) : saved_(saved) {
+  // raised is set, on the way out, to the signal that was raised again, or 0.
+  one_key_mode(const termios& saved, bool echo, int& raised) : saved_(saved), raised_(raised) {
     sigset_t guarded;
     sigemptyset(&guarded);
     for (int signal_number : guarded_signals)
@@ -67,6 +129,7 @@ class one_key_mode {
     for (int i = 0; i < guarded_count; ++i) {
       if (installed_[i]) sigaction(guarded_signals[i], &previous_[i], nullptr);
     }
+    raised_ = caught_signal;
     if (caught_signal != 0) {
       const int signal_number = caught_signal;
       caught_signal = 0;
@@ -83,6 +146,7 @@ class one_key_mode {
 
  private:
   termios saved_;
+  int& raised_;
   sigset_t outer_mask_;
   struct sigaction previous_[guarded_count];
   bool installed_[guarded_count];
@@ -100,19 +164,27 @@ void drain_key(const sigset_t* wait_mask) {
     if (ready < 0 && errno == EINTR) return;
     if (ready <= 0) return;
     char rest[64];
-    if (read(STDIN_FILENO, rest, sizeof rest) <= 0) return;
+    const ssize_t got = read(STDIN_FILENO, rest, sizeof rest);
+    if (got < 0 && (errno == EINTR || not_ready(errno))) continue;
+    if (got <= 0) return;
   }
 }
 
 // Reads one byte from the terminal on standard input in one-key mode and returns it (0 to 255);
 // -1 when standard input is not a terminal, at end of input or on an error. A signal whose
-// previous disposition lets the process go on starts the wait again. With whole_key set, the rest
-// of the key's bytes are taken after the first.
-int read_key(bool echo, bool whole_key) {
+// previous disposition lets the process go on starts the wait again; after a stop (SIGTSTP),
+// request, when given, is written again first, after the type-ahead is dropped as before it was
+// first written. With whole_key set, the rest of the key's bytes are taken after the first.
+int read_key(bool echo, bool whole_key, const char* request) {
   termios saved;
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return -1;
+  int raised = 0;
   for (;;) {
-    one_key_mode mode(saved, echo);
+    if (raised == SIGTSTP && request) {
+      tcflush(STDIN_FILENO, TCIFLUSH);
+      std::cout << request << std::flush;
+    }
+    one_key_mode mode(saved, echo, raised);
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(STDIN_FILENO, &readable);
@@ -126,7 +198,7 @@ int read_key(bool echo, bool whole_key) {
       if (whole_key) drain_key(mode.wait_mask());
       return key;
     }
-    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && (errno == EINTR || not_ready(errno))) continue;
     return -1;
   }
 }
@@ -138,23 +210,57 @@ bool console::is_terminal(stream s) {
 }
 
 long console::write_some(stream s, const char* bytes, std::size_t count, std::string& reason) {
-  for (;;) {
-    const ssize_t written = write(static_cast<int>(s), bytes, count);
-    if (written >= 0) return static_cast<long>(written);
-    if (errno == EINTR) continue;
-    reason = std::strerror(errno);
-    return -1;
-  }
+  const int fd = static_cast<int>(s);
+  return transfer_some(
+      fd, POLLOUT, [&] { return write(fd, bytes, count); }, reason);
 }
 
 long console::read_some(stream s, char* bytes, std::size_t count, std::string& reason) {
-  for (;;) {
-    const ssize_t got = read(static_cast<int>(s), bytes, count);
-    if (got >= 0) return static_cast<long>(got);
-    if (errno == EINTR) continue;
-    reason = std::strerror(errno);
-    return -1;
+  const int fd = static_cast<int>(s);
+  return transfer_some(
+      fd, POLLIN, [&] { return read(fd, bytes, count); }, reason);
+}
+
+void console::write_quietly(stream s, const char* bytes, std::size_t count) noexcept {
+  const int fd = static_cast<int>(s);
+  // A signal handler calls this, so the interrupted code finds errno as it left it.
+  const int saved_errno = errno;
+  while (count > 0) {
+    const ssize_t written = write(fd, bytes, count);
+    if (written > 0) {
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+    } else if (written == 0 ||
+               (errno != EINTR && !(not_ready(errno) && wait_until_ready(fd, POLLOUT)))) {
+      break;
+    }
   }
+  errno = saved_errno;
+}
+
+console::line_erased_at_ending_signal::line_erased_at_ending_signal() {
+  struct sigaction eraser = {};
+  eraser.sa_handler = erase_then_end;
+  sigemptyset(&eraser.sa_mask);
+  for (int signal_number : ending_signals)
+    sigaddset(&eraser.sa_mask, signal_number);
+  for (int i = 0; i < ending_count; ++i) {
+    sigaction(ending_signals[i], nullptr, &replaced_ending[i]);
+    // An ignored signal does not end the program, and a handler installed by others stays.
+    erasing_at[i] = replaced_ending[i].sa_handler == SIG_DFL;
+    if (erasing_at[i]) sigaction(ending_signals[i], &eraser, nullptr);
+  }
+}
+
+console::line_erased_at_ending_signal::~line_erased_at_ending_signal() {
+  erased_width = 0;
+  for (int i = 0; i < ending_count; ++i) {
+    if (erasing_at[i]) sigaction(ending_signals[i], &replaced_ending[i], nullptr);
+  }
+}
+
+void console::line_erased_at_ending_signal::set_width(std::size_t width) noexcept {
+  erased_width = static_cast<std::sig_atomic_t>(width < widest ? width : widest);
 }
 
 int console::getche() {
@@ -163,7 +269,7 @@ int console::getche() {
   std::cout.flush();
   // The terminal driver echoes the key as it echoes any typed input (control keys shown as ^X,
   // Enter as a line break), and only to the terminal, never into a redirected standard output.
-  return read_key(true, false);
+  return read_key(true, false, nullptr);
 }
 
 void console::pause(const char* request) {
@@ -174,7 +280,7 @@ void console::pause(const char* request) {
   // it is on the screen is never lost.
   tcflush(STDIN_FILENO, TCIFLUSH);
   std::cout << request << std::flush;
-  read_key(false, true);
+  read_key(false, true, request);
   std::cout << '\n' << std::flush;
 }
 

@@ -27,6 +27,12 @@ output_buffer::output_buffer() {
   setp(held_, held_ + sizeof held_);
 }
 
+void output_buffer::write_held_quietly() noexcept {
+  if (failure_.empty())
+    write_quietly(stream::output, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+  setp(held_, held_ + sizeof held_);
+}
+
 void output_buffer::drain() {
   if (!failure_.empty()) {
     setp(held_, held_ + sizeof held_);
@@ -74,6 +80,18 @@ std::streamsize output_buffer::xsputn(const char* bytes, std::streamsize count) 
 int output_buffer::sync() {
   drain();
   return 0;
+}
+
+error_buffer::int_type error_buffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char byte = traits_type::to_char_type(c);
+  write_quietly(stream::error, &byte, 1);
+  return c;
+}
+
+std::streamsize error_buffer::xsputn(const char* bytes, std::streamsize count) {
+  write_quietly(stream::error, bytes, static_cast<std::size_t>(count));
+  return count;
 }
 
 input_buffer::input_buffer() {

@@ -102,6 +102,38 @@ long console::read_some(stream s, char* bytes, std::size_t count, std::string& r
   return -1;
 }
 
+void console::write_quietly(stream s, const char* bytes, std::size_t count) noexcept {
+  const DWORD which = s == stream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  if (!is_console(which)) {
+    // A file or a pipe: the C runtime's text mode writes "\r\n" for '\n'.
+    while (count > 0) {
+      const int written = _write(static_cast<int>(s), bytes, clamped(count));
+      if (written <= 0) return;
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+    }
+    return;
+  }
+  // A console, line by line, so that '\n' becomes "\r\n" without a copy of the bytes.
+  const HANDLE handle = GetStdHandle(which);
+  while (count > 0) {
+    const char* const line_end = static_cast<const char*>(std::memchr(bytes, '\n', count));
+    const std::size_t part = line_end ? static_cast<std::size_t>(line_end - bytes) : count;
+    DWORD written = 0;
+    if (part > 0 && !WriteFile(handle, bytes, static_cast<DWORD>(part), &written, nullptr)) return;
+    if (!line_end) return;
+    if (!WriteFile(handle, "\r\n", 2, &written, nullptr)) return;
+    bytes += part + 1;
+    count -= part + 1;
+  }
+}
+
+// Windows ends a program on Ctrl-C through the console's control handler, without the signals
+// that end a POSIX program, so there is nothing to erase the line by.
+console::line_erased_at_ending_signal::line_erased_at_ending_signal() = default;
+console::line_erased_at_ending_signal::~line_erased_at_ending_signal() = default;
+void console::line_erased_at_ending_signal::set_width(std::size_t) noexcept {}
+
 int console::getche() {
   // _getche reads the console itself, not standard input, so with the input redirected in a
   // console window it would still wait for a key. Only a console handle has a console mode.
@@ -114,6 +146,9 @@ int console::getche() {
 
 // The command interpreter writes its own request, in the console's language, so request is unused.
 void console::pause(const char*) {
+  // "pause" writes its request wherever standard output goes, into a file as well, and waits
+  // whatever standard input is; a redirected stream gets neither.
+  if (!is_console(STD_INPUT_HANDLE) || !is_console(STD_OUTPUT_HANDLE)) return;
   // The command interpreter writes to the same console, so everything buffered goes first.
   std::cout.flush();
   std::fflush(stdout);

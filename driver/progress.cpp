@@ -5,14 +5,14 @@
 
 #include <cmath>
 #include <cstring>
-
-#include "console.hpp"
+#include <limits>
 
 namespace {
 
-// s seconds as m:ss, or h:mm:ss from an hour on.
+// s seconds as m:ss, or h:mm:ss from an hour on; s in [0, clock_bound], so the whole seconds fit
+// a long.
 std::string clock_text(double seconds) {
-  const long whole = seconds < 0 ? 0 : static_cast<long>(seconds + 0.5);
+  const long whole = static_cast<long>(seconds + 0.5);
   const long hours = whole / 3600;
   const long minutes = whole / 60 % 60;
   const long secs = whole % 60;
@@ -21,57 +21,78 @@ std::string clock_text(double seconds) {
   return std::to_string(minutes) + ":" + two(secs);
 }
 
+// Any time as a time to show: NaN and negative as 0, beyond the bound as the bound.
+double shown_seconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return seconds < clock_bound ? seconds : clock_bound;
+}
+
+// Seconds left, from the growth of the time so far between pass q and pass `pass`; NaN when there
+// is not yet enough to go on, possibly infinite for a huge length.
+double seconds_left(std::int32_t pass, std::int32_t length, double elapsed, double elapsed_at_q) {
+  // The work of pass i grows as a power of i, so the time up to pass i grows as i^p. p is read
+  // off the time at q: t(pass) / t(q) = (pass / q)^p.
+  if (pass < 4 || !(elapsed > 0) || !(elapsed <= clock_bound))
+    return std::numeric_limits<double>::quiet_NaN();
+  const double q = progress_q(pass);
+  double p = 3;
+  if (elapsed_at_q > 0 && elapsed > elapsed_at_q) {
+    p = std::log(elapsed / elapsed_at_q) / std::log(pass / q);
+  }
+  p = p < 1 ? 1 : p > 4 ? 4 : p;
+  return elapsed * (std::pow(static_cast<double>(length) / pass, p) - 1);
+}
+
+// k for the power of two 2^k; requires power to be one, from 1 to 2^30.
+int exponent(std::int32_t power) {
+  int k = 0;
+  while ((std::int32_t{1} << k) < power)
+    ++k;
+  return k;
+}
+
 // The line is a courtesy: a standard error that refuses it changes nothing in the run.
 void write_error(const char* bytes, std::size_t count) {
-  std::string ignored;
-  while (count > 0) {
-    const long written = console::write_some(console::stream::error, bytes, count, ignored);
-    if (written <= 0) return;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
+  console::write_quietly(console::stream::error, bytes, count);
 }
 
 }  // namespace
 
-progress_line::progress_line() : start_(clock::now()) {}
-
-double progress_line::seconds_left(std::int32_t pass, std::int32_t length, double elapsed) const {
-  // The work of pass i grows as a power of i, so the time up to pass i grows as i^p. p is read
-  // off from the last power of two q at or below pass / 2: t(pass) / t(q) = (pass / q)^p. The
-  // time of pass 0, up to the start of pass 1, is left out: for a long no its search of the
-  // integer part can take far longer than the passes after it.
-  elapsed -= at_power_of_two_[0];
-  if (pass < 4 || elapsed <= 0) return -1;
-  int k = 0;
-  while ((std::int64_t{2} << k) <= pass / 2)
-    ++k;
-  const double q = std::ldexp(1.0, k);
-  const double at_q = at_power_of_two_[k] - at_power_of_two_[0];
-  double p = 3;
-  if (at_q > 0 && elapsed > at_q) p = std::log(elapsed / at_q) / std::log(pass / q);
-  p = p < 1 ? 1 : p > 4 ? 4 : p;
-  return elapsed * (std::pow(static_cast<double>(length) / pass, p) - 1);
+std::int32_t progress_q(std::int32_t pass) {
+  std::int32_t q = 1;
+  while (q <= pass / 4)
+    q *= 2;
+  return q;
 }
+
+std::string progress_text(std::int32_t pass, std::int32_t length, double elapsed,
+                          double elapsed_at_q, double pass0_seconds) {
+  std::string text = "sqrt_digits: pass " + std::to_string(pass) + " of " + std::to_string(length) +
+                     ", " + clock_text(shown_seconds(elapsed)) + " elapsed";
+  const double left =
+      seconds_left(pass, length, elapsed - pass0_seconds, elapsed_at_q - pass0_seconds);
+  if (left > clock_bound) {
+    text += ", more than " + clock_text(clock_bound) + " left";
+  } else if (left >= 0) {
+    text += ", about " + clock_text(left) + " left";
+  }
+  return text;
+}
+
+progress_line::progress_line() : start_(clock::now()) {}
 
 void progress_line::pass_started(std::int32_t pass, std::int32_t length) {
   const clock::time_point now = clock::now();
   // The clock starts with the passes, not with the reading of the values.
   if (pass == 0) start_ = now;
   const double elapsed = std::chrono::duration<double>(now - start_).count();
-  if (pass > 0 && (pass & (pass - 1)) == 0) {
-    int k = 0;
-    while ((std::int32_t{1} << k) < pass)
-      ++k;
-    at_power_of_two_[k] = elapsed;
-  }
+  if (pass > 0 && (pass & (pass - 1)) == 0) at_power_of_two_[exponent(pass)] = elapsed;
   if (shown_width_ > 0 && now - drawn_at_ < refresh) return;
   drawn_at_ = now;
-  std::string text = "sqrt_digits: pass " + std::to_string(pass) + " of " + std::to_string(length) +
-                     ", " + clock_text(elapsed) + " elapsed";
-  const double left = seconds_left(pass, length, elapsed);
-  if (left >= 0) text += ", about " + clock_text(left) + " left";
-  draw(text);
+  const double elapsed_at_q = pass >= 4 ? at_power_of_two_[exponent(progress_q(pass))] : 0;
+  // The time of pass 0, up to the start of pass 1, is left out of the estimate: for a long no its
+  // search of the integer part can take far longer than the passes after it.
+  draw(progress_text(pass, length, elapsed, elapsed_at_q, at_power_of_two_[0]));
 }
 
 void progress_line::integer_digit_found(std::size_t digit, std::size_t digits,
@@ -81,25 +102,31 @@ void progress_line::integer_digit_found(std::size_t digit, std::size_t digits,
   drawn_at_ = now;
   draw("sqrt_digits: pass 0 of " + std::to_string(length) + ", integer digit " +
        std::to_string(digit) + " of " + std::to_string(digits) + ", " +
-       clock_text(std::chrono::duration<double>(now - start_).count()) + " elapsed");
+       clock_text(shown_seconds(std::chrono::duration<double>(now - start_).count())) + " elapsed");
 }
 
 void progress_line::draw(const std::string& text) {
   std::string line = "\r" + text;
   // Blanks over what is left of a longer line before.
   if (shown_width_ > text.size()) line.append(shown_width_ - text.size(), ' ');
+  // A signal during the write must erase whichever of the two lines it finds, the longer one
+  // included.
+  erased_at_signal_.set_width(line.size() - 1);
   write_error(line.data(), line.size());
   shown_width_ = text.size();
+  erased_at_signal_.set_width(shown_width_);
 }
 
 void progress_line::clear() {
   if (shown_width_ == 0) return;
   // Without an allocation: the line may be cleared because memory ran out.
-  char line[130];
-  const std::size_t width = shown_width_ < sizeof line - 2 ? shown_width_ : sizeof line - 2;
+  constexpr std::size_t widest = console::line_erased_at_ending_signal::widest;
+  char line[widest + 2];
+  const std::size_t width = shown_width_ < widest ? shown_width_ : widest;
   line[0] = '\r';
   std::memset(line + 1, ' ', width);
   line[width + 1] = '\r';
   write_error(line, width + 2);
   shown_width_ = 0;
+  erased_at_signal_.set_width(0);
 }

@@ -7,6 +7,25 @@
 #include <cstdint>
 #include <string>
 
+#include "console.hpp"
+
+// The text of the line at the start of pass `pass` of `length`, `elapsed` seconds after pass 0
+// began, with `elapsed_at_q` the seconds at the start of pass q = progress_q(pass) (0 when not
+// known): "sqrt_digits: pass i of length, m:ss elapsed, about m:ss left". Sane for any times, a
+// stopped process or a clock that jumps among them: a negative or NaN time reads 0:00, a time
+// beyond clock_bound reads as the bound ("more than ... left" for the estimate), and there is no
+// estimate before pass 4 or while the elapsed time is not in (0, clock_bound]. The estimate leaves
+// out the first pass0_seconds (the time of pass 0) from both times.
+std::string progress_text(std::int32_t pass, std::int32_t length, double elapsed,
+                          double elapsed_at_q, double pass0_seconds = 0);
+
+// The power of two whose start time the estimate at pass `pass` reads: the last one at or below
+// pass / 2; requires pass >= 4.
+std::int32_t progress_q(std::int32_t pass);
+
+// The longest time shown, 9999:59:59, in seconds.
+constexpr double clock_bound = 9999.0 * 3600 + 59 * 60 + 59;
+
 class progress_line {
  public:
   using clock = std::chrono::steady_clock;
@@ -24,15 +43,13 @@ class progress_line {
   // redrawn as for a pass, so a long no shows its progress inside pass 0.
   void integer_digit_found(std::size_t digit, std::size_t digits, std::int32_t length);
 
-  // Erases the line, if one is shown, leaving the cursor where it found it.
+  // Erases the line, if one is shown, leaving the cursor where it found it. Allocates nothing, so
+  // it serves when memory has run out.
   void clear();
 
   static constexpr clock::duration refresh = std::chrono::milliseconds(250);
 
  private:
-  // Seconds left, from the growth of the time so far between pass q and pass `pass`; negative
-  // when there is not yet enough to go on.
-  double seconds_left(std::int32_t pass, std::int32_t length, double elapsed) const;
   void draw(const std::string& text);
 
   clock::time_point start_;
@@ -40,4 +57,6 @@ class progress_line {
   std::size_t shown_width_ = 0;  // 0 while no line is shown
   // elapsed seconds at the start of pass 2^k, for k from 0 to 30
   double at_power_of_two_[31] = {};
+  // A signal that ends the program mid-run erases the line first.
+  console::line_erased_at_ending_signal erased_at_signal_;
 };

@@ -436,12 +436,13 @@ TEST_F(terminal_test, pause_with_output_redirected_neither_writes_nor_waits) {
   close(output[0]);
 }
 
-// Ctrl-Z during the wait, then fg. The wait runs in a process group of its own, which the child
-// puts in the foreground as a job-control shell does; a process group without such a parent in
-// its session is orphaned, and the terminal's stop would not stop it. The child reports the
-// job's changes on a pipe: its pid, then 'S' when it stops, 'C' when it continues, and 'E' when
-// it exits, the child then exiting with the job's status.
-TEST_F(terminal_test, pause_gives_the_mode_back_while_stopped_and_waits_again_after_fg) {
+// Ctrl-Z during the wait, then fg: the request is written again and the wait goes on. The wait runs
+// in a process group of its own, which the child puts in the foreground as a job-control shell
+// does; a process group without such a parent in its session is orphaned, and the terminal's stop
+// would not stop it. The child reports the job's changes on a pipe: its pid, then 'S' when it
+// stops, 'C' when it continues, and 'E' when it exits, the child then exiting with the job's
+// status.
+TEST_F(terminal_test, pause_gives_the_mode_back_while_stopped_and_asks_again_after_fg) {
   int report[2];
   ASSERT_EQ(pipe(report), 0);
   child_process shell = start(
@@ -475,12 +476,16 @@ TEST_F(terminal_test, pause_gives_the_mode_back_while_stopped_and_waits_again_af
   pid_t job = -1;
   ASSERT_EQ(read(report[0], &job, sizeof job), static_cast<ssize_t>(sizeof job));
   ASSERT_TRUE(wait_for_one_key_mode(false));
+  EXPECT_EQ(read_output(master_, request.size()), request);
   type(std::string(1, static_cast<char>(before_.c_cc[VSUSP])));
   EXPECT_EQ(read_output(report[0], 1), "S");
   EXPECT_TRUE(same_mode(mode_now(), before_));
   ASSERT_EQ(kill(job, SIGCONT), 0);
   EXPECT_EQ(read_output(report[0], 1), "C");
   ASSERT_TRUE(wait_for_one_key_mode(false));
+  // The screen may have changed meanwhile (the shell's job report, its prompt): the request is
+  // written again, so the wait is never silent.
+  EXPECT_EQ(read_output(master_, request.size()), request);
   type("x");
   EXPECT_EQ(read_output(report[0], 1), "E");
   EXPECT_TRUE(exited_with(shell.wait(), 0));

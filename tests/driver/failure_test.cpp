@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -55,7 +56,13 @@ struct launch {
   bool ignore_sigpipe = false;
   const char* input_path = nullptr;  // opened as standard input instead of the pipe
   const char* program = SQRT_DIGITS_PROGRAM;
+  std::vector<std::string> arguments;    // after the program's name
   std::vector<std::string> environment;  // added to the child's environment
+  // Standard input or standard output in non-blocking mode, as a parent may leave them; the test
+  // then feeds each input run after a pause, or starts reading the output late, so that the
+  // program meets the stream not ready.
+  bool nonblocking_input = false;
+  bool nonblocking_output = false;
 };
 
 struct outcome {
@@ -100,6 +107,12 @@ outcome run(const launch& how) {
   EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
   EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
   EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+  // The flag belongs to the open end of the pipe, which the child shares.
+  for (int fd : {how.nonblocking_input ? in[0] : -1, how.nonblocking_output ? out[1] : -1}) {
+    if (fd >= 0) {
+      EXPECT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
+    }
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -137,10 +150,13 @@ outcome run(const launch& how) {
   for (std::string& setting : environment)
     envp.push_back(setting.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(how.program), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(how.program)};
+  for (const std::string& argument : how.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
 
   pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, how.program, &actions, &attributes, argv, envp.data()), 0);
+  EXPECT_EQ(posix_spawn(&pid, how.program, &actions, &attributes, argv.data(), envp.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(in[0]);
@@ -149,6 +165,7 @@ outcome run(const launch& how) {
 
   std::thread feed([&] {
     for (const input_run& part : how.input) {
+      if (how.nonblocking_input) std::this_thread::sleep_for(std::chrono::milliseconds(100));
       for (std::size_t n = 0; n < part.count; ++n) {
         std::size_t done = 0;
         while (done < part.text.size()) {
@@ -165,6 +182,8 @@ outcome run(const launch& how) {
   });
   outcome result;
   std::thread errors([&] { result.err = drain(err[0]); });
+  // Long enough for the program to fill the pipe and find it full.
+  if (how.nonblocking_output) std::this_thread::sleep_for(std::chrono::milliseconds(300));
   result.out = how.output == output_to::reader_that_quits ? drain(out[0], 2000) : drain(out[0]);
   rusage usage = {};
   wait4(pid, &result.wait_status, 0, &usage);
@@ -233,6 +252,43 @@ TEST(failed_input, a_read_error_has_its_own_message_and_status_3) {
   EXPECT_EQ(result.err,
             std::string("sqrt_digits: cannot read the input: ") + std::strerror(EISDIR) + "\n");
 }
+
+// A parent may leave standard input or standard output in non-blocking mode. A stream that is
+// merely not ready yet (no input typed so far, a reader that is behind) is waited for, and the run
+// gives the same bytes as with blocking streams.
+struct nonblocking_case {
+  const char* name;
+  bool input;
+  bool output;
+};
+
+void PrintTo(const nonblocking_case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class nonblocking_streams : public testing::TestWithParam<nonblocking_case> {};
+
+TEST_P(nonblocking_streams, are_waited_for_and_give_the_same_bytes) {
+  const std::vector<input_run> input = {{"2\n"}, {"3000\n"}};
+  const outcome blocking = run(launch(input));
+  launch how(input);
+  how.nonblocking_input = GetParam().input;
+  how.nonblocking_output = GetParam().output;
+  const outcome result = run(how);
+  EXPECT_TRUE(result.exited_with(0)) << result.wait_status;
+  EXPECT_EQ(result.err, "");
+  ASSERT_GT(blocking.out.size(), 65536u);
+  EXPECT_EQ(result.out.size(), blocking.out.size());
+  EXPECT_TRUE(result.out == blocking.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(table, nonblocking_streams,
+                         testing::Values(nonblocking_case{"input", true, false},
+                                         nonblocking_case{"output", false, true},
+                                         nonblocking_case{"both", true, true}),
+                         [](const testing::TestParamInfo<nonblocking_case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // 100 MB of one byte, as 100 runs of 1 MB.
 input_run huge(char byte) {
@@ -304,6 +360,90 @@ TEST(out_of_memory, of_a_long_no_names_the_reading_or_the_pass) {
             std::string::npos);
   EXPECT_EQ(result.out.find("sqrt(" + no + ", " + std::to_string(pass) + ") = "),
             std::string::npos);
+}
+
+// Whether the program was built with AddressSanitizer, whose shadow memory needs terabytes of
+// address space.
+constexpr bool address_sanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+// The program under an address-space limit of `kib` KiB, set by the shell that then becomes it.
+outcome run_limited(const std::string& input, long kib) {
+  launch how(input);
+  how.program = "/bin/sh";
+  how.arguments = {"-c", "ulimit -v \"$0\" && exec \"$1\"", std::to_string(kib),
+                   SQRT_DIGITS_PROGRAM};
+  return run(how);
+}
+
+// The program's own output or message shows that it reached main; the loader's messages name the
+// program by its path.
+bool reached_main(const outcome& result) {
+  return !result.out.empty() || result.err.rfind("sqrt_digits: ", 0) == 0;
+}
+
+// At every address-space limit from somewhat below the lowest at which the program reaches main
+// up to one at which the run succeeds, in steps of a page, the run either never starts, or ends
+// with the out-of-memory message and status 3 after writing a part of the full output, or
+// succeeds. Just above where main is reached memory is so short that the runtime cannot even set
+// up its emergency pool for exceptions, where a throw of std::bad_alloc would terminate.
+TEST(out_of_memory, is_reported_at_every_limit_at_which_the_program_starts) {
+  if (address_sanitizer) {
+    GTEST_SKIP() << "AddressSanitizer's shadow memory needs far more address space than the limits";
+  }
+  const std::string input = "2\n1000\n";
+  const outcome full = run(launch(input));
+  ASSERT_TRUE(full.exited_with(0));
+
+  // The lowest limit at which main is reached, to a page: an upper bound by doubling, then a
+  // binary search.
+  constexpr long page_kib = 4;
+  long below = 0;
+  long reached = 1024;
+  while (!reached_main(run_limited(input, reached))) {
+    below = reached;
+    reached *= 2;
+    ASSERT_LT(reached, 1L << 24) << "the program never starts";
+  }
+  while (reached - below > page_kib) {
+    const long middle = below + (reached - below) / 2;
+    (reached_main(run_limited(input, middle)) ? reached : below) = middle;
+  }
+
+  bool succeeded = false;
+  int steps = 0;
+  for (long kib = reached - 16 * page_kib; !succeeded; kib += page_kib) {
+    ASSERT_LT(++steps, 400) << "no success up to " << kib << " KiB";
+    const outcome result = run_limited(input, kib);
+    SCOPED_TRACE(testing::Message() << kib << " KiB, wait status " << result.wait_status
+                                    << ", standard error: " << result.err);
+    if (!reached_main(result)) {
+      // The loader's or the C library's failure, before anything of the program runs.
+      EXPECT_TRUE(WIFEXITED(result.wait_status));
+      EXPECT_NE(WEXITSTATUS(result.wait_status), 0);
+    } else if (result.exited_with(0)) {
+      EXPECT_EQ(result.err, "");
+      EXPECT_TRUE(result.out == full.out);
+      succeeded = true;
+    } else {
+      EXPECT_TRUE(result.exited_with(3));
+      EXPECT_EQ(result.err.rfind("sqrt_digits: out of memory", 0), 0u);
+      EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+      // Nothing written before the failure is lost.
+      EXPECT_EQ(full.out.compare(0, result.out.size(), result.out), 0);
+    }
+    if (HasFailure()) break;
+  }
 }
 
 }  // namespace

@@ -45,11 +45,7 @@ int exit_status(int system_result) {
   return system_result;
 }
 
-// Text-mode output writes "\r\n" for '\n'; and where the end-of-run wait is the command
-// interpreter's "pause", its request ("Press any key to continue . . ." on Windows, "Press any key
-// to continue... " under wine) is written even though standard input is not a console, as the last
-// line, right after the dialogue (after a prompt, when the input was bad). Both are removed so that
-// the comparisons see the dialogue alone.
+// Text-mode output writes "\r\n" for '\n'; the comparisons see the dialogue's own line ends.
 std::string platform_normalised(std::string text) {
   std::string lf;
   lf.reserve(text.size());
@@ -57,8 +53,6 @@ std::string platform_normalised(std::string text) {
     if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
     lf += text[at];
   }
-  const std::size_t request = lf.rfind("Press any key");
-  if (request != std::string::npos && lf.find('\n', request) >= lf.size() - 1) lf.erase(request);
   return lf;
 }
 #else

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,17 +38,23 @@ constexpr auto patience = 10s;
 const std::string request = "\xBD\xD0\xAB\xF6\xA5\xF4\xB7\x4E\xC1\xE4\xC4\x7E\xC4\xF2 . . . ";
 
 // The program on the slave side of a pseudo-terminal: standard error always, standard input and
-// standard output too unless input_path or output_path names a file for them.
+// standard output too unless input_path or output_path names a file for them. With nonblocking
+// set the terminal is left in non-blocking mode, as a program that ran before may leave it. The
+// program starts with SIGPIPE at its default and writes no core file.
 class program_on_terminal {
  public:
   explicit program_on_terminal(const char* input_path = nullptr, const char* output_path = nullptr,
-                               const char* argument = nullptr) {
+                               const char* argument = nullptr, bool nonblocking = false) {
     EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
     tcgetattr(slave_, &before_);
     pid_ = fork();
     if (pid_ == 0) {
       setsid();
       ioctl(slave_, TIOCSCTTY, 0);
+      if (nonblocking) fcntl(slave_, F_SETFL, fcntl(slave_, F_GETFL) | O_NONBLOCK);
+      signal(SIGPIPE, SIG_DFL);
+      const rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
       dup2(input_path ? open(input_path, O_RDONLY) : slave_, STDIN_FILENO);
       dup2(output_path ? open(output_path, O_WRONLY | O_CREAT | O_TRUNC, 0600) : slave_,
            STDOUT_FILENO);
@@ -88,32 +96,29 @@ class program_on_terminal {
 
   // Everything the terminal showed so far, once it ends with `end`, or when patience runs out.
   const std::string& shown_until(const std::string& end) {
-    const auto deadline = steady::now() + patience;
-    while (!ends_with(shown_, end) && steady::now() < deadline) {
-      pollfd readable = {master_, POLLIN, 0};
-      if (poll(&readable, 1, 10) <= 0) continue;
-      char chunk[4096];
-      const ssize_t got = read(master_, chunk, sizeof chunk);
-      if (got <= 0) break;
-      shown_.append(chunk, static_cast<std::size_t>(got));
-    }
-    return shown_;
+    return shown_once([&] { return ends_with(shown_, end); });
+  }
+
+  // Everything the terminal showed so far, once it holds `part`, or when patience runs out.
+  const std::string& shown_containing(const std::string& part) {
+    return shown_once([&] { return shown_.find(part) != std::string::npos; });
   }
 
   // The exit status once the program has exited, waiting at most `within`.
   std::optional<int> exit_status(steady::duration within = patience) {
-    const auto deadline = steady::now() + within;
-    while (!status_ && steady::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = status;
-      } else {
-        std::this_thread::sleep_for(1ms);
-      }
-    }
-    if (!status_ || !WIFEXITED(*status_)) return std::nullopt;
-    return WEXITSTATUS(*status_);
+    const std::optional<int> status = wait_status(within);
+    if (!status || !WIFEXITED(*status)) return std::nullopt;
+    return WEXITSTATUS(*status);
   }
+
+  // The signal that ended the program, waiting at most `within`.
+  std::optional<int> end_signal(steady::duration within = patience) {
+    const std::optional<int> status = wait_status(within);
+    if (!status || !WIFSIGNALED(*status)) return std::nullopt;
+    return WTERMSIG(*status);
+  }
+
+  pid_t pid() const { return pid_; }
 
   bool mode_as_before() const {
     termios now;
@@ -133,6 +138,35 @@ class program_on_terminal {
   }
 
  private:
+  // Everything the terminal showed so far, once done() holds, or when patience runs out.
+  template <class Done>
+  const std::string& shown_once(Done done) {
+    const auto deadline = steady::now() + patience;
+    while (!done() && steady::now() < deadline) {
+      pollfd readable = {master_, POLLIN, 0};
+      if (poll(&readable, 1, 10) <= 0) continue;
+      char chunk[4096];
+      const ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got <= 0) break;
+      shown_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return shown_;
+  }
+
+  // The wait status once the program has ended, waiting at most `within`.
+  std::optional<int> wait_status(steady::duration within) {
+    const auto deadline = steady::now() + within;
+    while (!status_ && steady::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+      } else {
+        std::this_thread::sleep_for(1ms);
+      }
+    }
+    return status_;
+  }
+
   static bool ends_with(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -240,6 +274,24 @@ TEST(end_of_run_wait, ends_by_a_key_pressed_after_the_request_and_takes_all_of_i
   EXPECT_EQ(program.pending_input(), 0);
 }
 
+// A terminal left in non-blocking mode by a program that ran before: the prompts wait for typed
+// lines, the end-of-run wait for a key, as on a blocking terminal.
+TEST(nonblocking_terminal, the_dialogue_and_the_wait_wait_for_the_keys) {
+  program_on_terminal program(nullptr, nullptr, nullptr, true);
+  program.shown_until(prompt_no);
+  std::this_thread::sleep_for(100ms);
+  program.type("2\n");
+  program.shown_until(prompt_length);
+  std::this_thread::sleep_for(100ms);
+  program.type("3\n");
+  const std::string& shown = program.shown_until(request);
+  EXPECT_NE(shown.find("sqrt(2, 2) = 1.41"), std::string::npos) << shown;
+  EXPECT_FALSE(program.exit_status(300ms));
+  program.type("x");
+  EXPECT_EQ(program.exit_status(), 0);
+  EXPECT_TRUE(program.mode_as_before());
+}
+
 // In UTF-8 mode the request of the wait is UTF-8 as well.
 TEST(end_of_run_wait, writes_its_request_in_utf8_in_utf8_mode) {
   program_on_terminal program(nullptr, nullptr, "--encoding=utf-8");
@@ -287,5 +339,43 @@ TEST(progress_line, shows_on_standard_error_while_the_dialogue_goes_to_a_file) {
   EXPECT_EQ(erase.back(), '\r');
   EXPECT_EQ(erase.find_first_not_of(' ', 1), erase.size() - 1) << erase;
 }
+
+// Whether text ends by erasing the line before it: a carriage return, blanks at least as wide as
+// the line drawn last, a carriage return.
+::testing::AssertionResult ends_by_erasing_the_line(const std::string& text) {
+  const std::size_t drawn = text.rfind("\rsqrt_digits: pass ");
+  if (drawn == std::string::npos) return ::testing::AssertionFailure() << "no line drawn";
+  const std::size_t erase = text.rfind('\r', text.size() - 2);
+  const std::size_t width = text.size() - erase - 2;
+  const std::string line = text.substr(drawn + 1, erase - drawn - 1);
+  if (erase <= drawn || text.back() != '\r' ||
+      text.find_first_not_of(' ', erase + 1) != text.size() - 1 ||
+      width < line.find_last_not_of(' ') + 1) {
+    return ::testing::AssertionFailure() << "ends with \"" << text.substr(drawn) << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class ending_signal : public testing::TestWithParam<int> {};
+
+// A signal that ends the program mid-run erases the progress line first, and the program still
+// ends by that signal.
+TEST_P(ending_signal, erases_the_progress_line_and_ends_the_program_by_the_signal) {
+  const int signal_number = GetParam();
+  const scratch_file input("2\n1000000\n");
+  const scratch_file output("");
+  program_on_terminal program(input.path(), output.path());
+  // A line with an estimate: the run is well under way.
+  program.shown_containing(" left");
+  ASSERT_EQ(kill(program.pid(), signal_number), 0);
+  EXPECT_EQ(program.end_signal(), signal_number);
+  EXPECT_TRUE(ends_by_erasing_the_line(program.shown_to_the_end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(table, ending_signal,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
