@@ -148,7 +148,7 @@ limb_vector sum(limb_span x, limb_span y) {
 
 limb_vector difference(limb_span x, limb_span y) {
   const limb_span b = trimmed(y);
-  assert(compare(trimmed(x), b) >= 0 && "difference requires x >= y");
+  assert(compare_values(x, b) >= 0 && "difference requires x >= y");
   limb_vector z(x.size());
   std::uint32_t borrow = sub_limbs_vv(z.data(), x.data(), b.data(), b.size());
   std::size_t i = b.size();
