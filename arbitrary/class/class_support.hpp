@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 #include <arbitrary/arbitrary.hpp>
@@ -32,6 +34,12 @@ class magnitude_of {
   magnitude::limb_span limbs_;
 };
 
+// The limbs of a big form are reserved for count limbs before a routine of the core grows them in
+// place: the growth then allocates nothing, and a failed reservation changes nothing.
+inline void reserve_limbs(arbitrary::limb_vector& limbs, std::size_t count) {
+  if (limbs.capacity() < count) limbs.reserve(count);
+}
+
 // A big form of more than two limbs with a zero top limb would rank above every two-limb form
 // in the length-first comparisons: such a form is normalized, any other left as it is.
 inline void normalize_if_misranked(arbitrary& a) {
@@ -39,3 +47,25 @@ inline void normalize_if_misranked(arbitrary& a) {
 }
 
 }  // namespace class_support
+
+// An operand's fields while it is small. An operation that fails puts back every operand that was
+// small when it began: a failure can leave one promoted, or holding a copy of the other operand.
+// An operand that was big is changed by at most one step, and that step either succeeds or
+// changes nothing, so it needs nothing put back.
+class arbitrary::saved_form {
+ public:
+  explicit saved_form(const arbitrary& a) noexcept
+      : was_small_(a.is_small()), small_(a.small_), positive_(a.positive_) {}
+
+  void restore(arbitrary& a) const noexcept {
+    if (!was_small_) return;
+    a.limbs_.clear();
+    a.small_ = small_;
+    a.positive_ = positive_;
+  }
+
+ private:
+  bool was_small_;
+  std::int32_t small_;
+  bool positive_;
+};

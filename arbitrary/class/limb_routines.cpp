@@ -1,5 +1,9 @@
-// The class's magnitude routines: thin entries that hand a big form's limbs to the magnitude core
-// and settle the sign flag and the form where the contract says so.
+// The class's magnitude routines: thin entries that hand a big form's limbs to the core and settle
+// the sign flag and the form where the contract says so; and the class's one untraced division.
+//
+// Each routine gives the strong guarantee: a routine of the core that grows its output in place
+// gets the room reserved first, and one that makes a new sequence has it moved in at the end.
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <utility>
@@ -10,6 +14,7 @@
 
 namespace {
 
+using class_support::reserve_limbs;
 using magnitude::limb_span;
 
 // |z| := |z| - |y| under the sign flag: positive turns when |y| is the larger.
@@ -21,6 +26,11 @@ void subtract_from_signed(magnitude::limb_vector& z, bool& positive, limb_span y
     magnitude::subtract_from(z, b);
     positive = !positive;
   }
+}
+
+// A product of zero magnitude is +0: the sign rule is not applied to zero.
+void unsign_zero(const magnitude::limb_vector& z, bool& positive) {
+  if (!positive && magnitude::significant(z) == 0) positive = true;
 }
 
 }  // namespace
@@ -51,6 +61,7 @@ bool arbitrary::mag_equal_u32(std::uint32_t n) const noexcept {
 
 void arbitrary::add_magnitude(const arbitrary& b) {
   assert(!is_small());
+  reserve_limbs(limbs_, std::max(limbs_.size(), b.limbs_.size()) + 1);
   magnitude::add(limbs_, b.limbs_);
 }
 
@@ -63,6 +74,7 @@ void arbitrary::subtract_magnitude(const arbitrary& b) {
 void arbitrary::add_u32(std::uint32_t n) {
   assert(!is_small());
   const auto y = magnitude::split_u32(n);
+  reserve_limbs(limbs_, std::max<std::size_t>(limbs_.size(), 2) + 1);
   magnitude::add(limbs_, limb_span(y).first(n > magnitude::limb_max ? 2 : 1));
 }
 
@@ -74,6 +86,7 @@ void arbitrary::subtract_u32(std::uint32_t n) {
 
 void arbitrary::add_limb(limb d) {
   assert(!is_small());
+  reserve_limbs(limbs_, limbs_.size() + 1);
   magnitude::add(limbs_, limb_span(&d, 1));
 }
 
@@ -87,15 +100,19 @@ void arbitrary::subtract_limb(limb d) {
 
 void arbitrary::multiply_limb(limb m) {
   assert(!is_small());
+  reserve_limbs(limbs_, limbs_.size() + 1);
   magnitude::multiply_limb(limbs_, m);
+  unsign_zero(limbs_, positive_);
 }
 
 void arbitrary::multiply_u32(std::uint32_t n) {
   assert(!is_small());
-  if (n > magnitude::limb_max)
+  if (n > magnitude::limb_max) {
     limbs_ = magnitude::multiply(limbs_, magnitude::split_u32(n));
-  else
-    magnitude::multiply_limb(limbs_, static_cast<limb>(n));
+    unsign_zero(limbs_, positive_);
+  } else {
+    multiply_limb(static_cast<limb>(n));
+  }
 }
 
 void arbitrary::multiply_magnitude(const arbitrary& b) {
@@ -103,6 +120,7 @@ void arbitrary::multiply_magnitude(const arbitrary& b) {
   // Equal factors, as the square-root search gives them, are squared.
   const limb_span y = limbs_ == b.limbs_ ? limb_span(limbs_) : limb_span(b.limbs_);
   limbs_ = magnitude::multiply(limbs_, y);
+  unsign_zero(limbs_, positive_);
 }
 
 // --- Division ---
@@ -119,18 +137,36 @@ std::uint32_t arbitrary::divide_u32(std::uint32_t n) {
   assert(!is_small());
   if (n == 0) class_support::throw_division_by_zero();
   if (n <= magnitude::limb_max) return divide_limb(static_cast<limb>(n));
-  const auto y = magnitude::split_u32(n);
-  if (current_division_observer() == nullptr) {
-    magnitude::limb_vector q;
-    magnitude::limb_vector rem;
-    magnitude::divide(limbs_, y, q, rem);
-    limbs_ = std::move(q);
-    normalize();
-    return magnitude::low_u32(rem);
-  }
-  arbitrary divisor;
-  divisor.set_big_u32(n);
   arbitrary remainder;
-  long_divide(divisor, remainder, true);
+  if (current_division_observer() == nullptr) {
+    divide_untraced(magnitude::split_u32(n), remainder);
+  } else {
+    arbitrary divisor;
+    divisor.set_big_u32(n);
+    divide_magnitude(divisor, remainder);
+  }
   return remainder.low_magnitude();
+}
+
+// Both results are made before either number changes; the commit moves them in and allocates
+// nothing.
+void arbitrary::divide_untraced(std::span<const limb> divisor, arbitrary& r) {
+  assert(!is_small() && !divisor.empty() && divisor.back() != 0 && &r != this);
+  const bool negative = !positive_;
+  if (divisor.size() == 1) {
+    const limb rem = divide_limb(divisor[0]);
+    r.assign_int(negative ? -static_cast<std::int32_t>(rem) : rem);
+    return;
+  }
+  magnitude::limb_vector q;
+  magnitude::limb_vector rem;
+  magnitude::divide(limbs_, divisor, q, rem);
+  limbs_ = std::move(q);
+  normalize();
+  r.assign_int(0);
+  if (!rem.empty()) {
+    r.limbs_ = std::move(rem);
+    r.positive_ = !negative;
+    r.normalize();
+  }
 }
