@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include <arbitrary/arbitrary.hpp>
 #include "magnitude.hpp"
@@ -15,6 +17,29 @@ namespace class_support {
 [[noreturn]] inline void throw_division_by_zero() {
   throw std::domain_error("division by zero");
 }
+
+// The class's one quoting of text for a message: in double quotes, bytes outside printable ASCII
+// and '"', '\\' as \xNN, cut after its first shown bytes with "..." after the quote.
+inline std::string quoted(std::string_view text, std::size_t shown = std::string_view::npos) {
+  constexpr char hex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const unsigned char c : text.substr(0, shown)) {
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  out += '"';
+  if (text.size() > shown) out += "...";
+  return out;
+}
+
+// The decimal text of a, '-' first when negative, as parse reads it back; no locale applies
+// (decimal_text.cpp).
+std::string decimal_text(const arbitrary& a);
 
 // The magnitude of a number in either form as limbs without zero top limbs; a small form's
 // magnitude is spelt out in two limbs of its own. Valid while the number is unchanged.
