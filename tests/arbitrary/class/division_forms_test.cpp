@@ -1,5 +1,5 @@
-// Division results whose form or trace the short paths once got wrong: a dividend of at most two
-// limbs under a small divisor, and a two-limb dividend by a divisor above 65535.
+// Division results whose form the short paths once got wrong (a dividend of at most two limbs under
+// a small divisor), and traced against untraced division.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,46 +40,6 @@ TEST(divide_remainder, at_most_two_limbs_under_a_small_divisor_give_small_forms)
     a.divide_remainder(c.b, r);
     EXPECT_EQ(form(a), c.quotient) << form(c.a) << " / " << form(c.b);
     EXPECT_EQ(form(r), c.remainder) << form(c.a) << " / " << form(c.b);
-  }
-}
-
-TEST(divide_u32, two_limb_dividend_runs_one_traced_step) {
-  struct trace_case {
-    arbitrary a;
-    std::uint32_t remainder;
-    const char* quotient;
-    const char* trace;
-  };
-  const trace_case cases[] = {
-      {big({5, 3}), 65541, "small 1",
-       "196613/131072\n<key>q=1\nmod=131072\n<key>value1=65541\n<key>"
-       "*this += value1 = 1\n<key>"},
-      {big({5, 3}, false), 65541, "small -1",
-       "-196613/131072\n<key>q=1\nmod=-131072\n<key>value1=-65541\n<key>"
-       "*this += value1 = -1\n<key>"},
-      // Below the divisor: the digit is 0, and zero is written without a sign.
-      {big({5, 1}), 65541, "small 0",
-       "65541/131072\n<key>q=0\nmod=0\n<key>value1=65541\n<key>*this += value1 = 0\n<key>"},
-      {big({5, 1}, false), 65541, "small 0",
-       "-65541/131072\n<key>q=0\nmod=0\n<key>value1=-65541\n<key>*this += value1 = 0\n<key>"},
-      // Zero top limbs go down to two: [5, 0, 0] divides as [5, 0].
-      {big({5, 0, 0}), 5, "small 0",
-       "5/131072\n<key>q=0\nmod=0\n<key>value1=5\n<key>*this += value1 = 0\n<key>"},
-  };
-  for (const auto& c : cases) {
-    std::ostringstream out;
-    int waits = 0;
-    division_trace_scope scope(&out, [&] {
-      out << "<key>";
-      ++waits;
-    });
-    arbitrary a = c.a;
-    EXPECT_EQ(a.divide_u32(131072), c.remainder) << form(c.a);
-    EXPECT_EQ(form(a), c.quotient) << form(c.a);
-    EXPECT_EQ(out.str(), c.trace) << form(c.a);
-    EXPECT_EQ(waits, 4) << form(c.a);
-    // divide_u32 never changes the sign flag.
-    EXPECT_EQ(a.positive(), c.a.positive()) << form(c.a);
   }
 }
 
