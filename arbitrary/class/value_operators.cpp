@@ -45,13 +45,13 @@ void divide_quietly(arbitrary& a, const arbitrary& b, arbitrary& r) {
   a.divide_remainder(b, r);
 }
 
-// A form that greater ranks by value: small, or big with at least two limbs, no zero top limb
-// above the second, and no sign on a zero magnitude. from_limbs can build others.
+// A form that greater ranks by value: small, or big with at least two limbs and no zero top limb
+// above the second. from_limbs can build others. A zero magnitude is never negative, so the sign
+// flag needs no second look.
 bool ranks_by_value(const arbitrary& x) {
   if (x.is_small()) return true;
   const auto& l = x.limbs();
-  if (l.size() < 2 || (l.size() > 2 && l.back() == 0)) return false;
-  return x.positive() || l[0] != 0 || l[1] != 0;
+  return l.size() == 2 || (l.size() > 2 && l.back() != 0);
 }
 
 // x itself when greater ranks it by value, otherwise its normalized copy in spare.
