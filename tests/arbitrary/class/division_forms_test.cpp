@@ -10,6 +10,7 @@
 
 #include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
+#include "random_operands.hpp"
 
 namespace {
 
@@ -56,18 +57,16 @@ TEST(divide_u32, without_an_observer_gives_the_same_quotient_untraced) {
 // Long division, which runs whenever an observer is installed, and the core's untraced division
 // give the same quotient and remainder in the same forms.
 TEST(divide_remainder, traced_and_untraced_division_agree) {
-  std::mt19937 engine(11);
+  std::mt19937_64 bits(11);
+  testing_support::operand_source<std::mt19937_64> source(bits);
   const auto operand = [&](std::size_t max_length) {
-    arbitrary::limb_vector limbs(std::uniform_int_distribution<std::size_t>(1, max_length)(engine));
-    for (auto& l : limbs)
-      l = engine() % 3 == 0 ? 65535 : static_cast<arbitrary::limb>(engine());
-    return big(limbs, engine() % 2 == 0);
+    return big(source.raw_limbs(1 + source.below(max_length)), source.coin());
   };
   int waits = 0;
   for (int i = 0; i < 400; ++i) {
     const arbitrary a = operand(9);
     const arbitrary b = operand(4);
-    if (b.equal_int(0)) continue;
+    if (b == arbitrary(0)) continue;
     arbitrary q_traced = a;
     arbitrary r_traced;
     {

@@ -21,17 +21,6 @@ using testing_support::expect_forms;
 using testing_support::form;
 using testing_support::normalized;
 
-// Captures the division trace with each key wait marked in place as "<key>".
-class traced : public ::testing::Test {
- protected:
-  std::ostringstream out;
-  int waits = 0;
-  division_trace_scope scope{&out, [this] {
-                               out << "<key>";
-                               ++waits;
-                             }};
-};
-
 TEST(divide_limb, quotient_form_and_remainder) {
   // Rows: dividend, divisor, the quotient's form, the remainder handed back.
   const testing_support::form_case<arbitrary::limb, arbitrary::limb> cases[] = {
@@ -146,7 +135,8 @@ TEST(divide_u32, above_sixteen_bits_writes_the_same_trace) {
 
 // Equal top limbs with a larger divisor below them: the digit at the first shift would be 0, so
 // the step moves one limb down.
-TEST_F(traced, equal_top_limbs_move_the_shift_down) {
+TEST(divide_magnitude, equal_top_limbs_move_the_shift_down) {
+  division_trace_scope quiet(nullptr, [] {});
   arbitrary a = big({0, 0, 5});
   arbitrary r;
   a.divide_magnitude(big({65535, 5}), r);
