@@ -1,4 +1,4 @@
-// Helpers shared by the class's sources above the magnitude core.
+// Helpers shared by the class's sources above the core (namespace magnitude).
 #pragma once
 
 #include <array>

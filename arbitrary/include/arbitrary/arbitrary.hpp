@@ -159,7 +159,7 @@ class arbitrary {
   // Throws std::domain_error when n is 0, changing nothing.
   std::uint32_t divide_int(std::uint32_t n);
 
-  // --- Magnitude routines (limb_routines.cpp), entries over the magnitude core ---
+  // --- Magnitude routines (limb_routines.cpp), entries over the core ---
 
   // Comparison: limbs only, a small form counts as 0.
   bool mag_greater(const arbitrary& b) const noexcept;  // length first, then limbs from the top
