@@ -176,7 +176,7 @@ class arbitrary {
   void add_limb(limb d);                        // |this| += d; not normalized
   void subtract_limb(limb d);                   // this := sign * (|this| - d), normalized
 
-  // Multiplication; this must be big; not normalized, except that a zero product is +0.
+  // Multiplication; this must be big; not normalized; a zero product has positive_ true.
   void multiply_limb(limb m);                   // |this| *= m; grows by at most one limb
   void multiply_u32(std::uint32_t n);           // |this| *= n
   void multiply_magnitude(const arbitrary& b);  // |this| *= |b|; b big, may be *this
