@@ -28,6 +28,23 @@ void subtract_from_signed(magnitude::limb_vector& z, bool& positive, limb_span y
   }
 }
 
+// The limbs that z + y can need: the longer length, and one more unless the top limbs leave no
+// room for a carry out (a carry into the top is at most 1). Reserving only what can be needed
+// keeps a number whose capacity is its length, as a fresh copy's is, from moving for nothing.
+std::size_t sum_limbs(limb_span z, limb_span y) {
+  const std::size_t n = std::max(z.size(), y.size());
+  std::uint32_t top = 0;
+  if (z.size() >= y.size()) top += z.back();
+  if (y.size() >= z.size()) top += y.back();
+  return top + 1 > magnitude::limb_max ? n + 1 : n;
+}
+
+// Likewise for z * m: the carry out of the top limb is 0 when (top + 1) * m <= B, since every
+// carry into it is at most m - 1.
+std::size_t product_limbs(limb_span z, magnitude::limb m) {
+  return (std::uint32_t{z.back()} + 1) * m > magnitude::limb_base ? z.size() + 1 : z.size();
+}
+
 // A product of zero magnitude is +0: the sign rule is not applied to zero.
 void unsign_zero(const magnitude::limb_vector& z, bool& positive) {
   if (!positive && magnitude::significant(z) == 0) positive = true;
@@ -61,7 +78,7 @@ bool arbitrary::mag_equal_u32(std::uint32_t n) const noexcept {
 
 void arbitrary::add_magnitude(const arbitrary& b) {
   assert(!is_small());
-  reserve_limbs(limbs_, std::max(limbs_.size(), b.limbs_.size()) + 1);
+  reserve_limbs(limbs_, sum_limbs(limbs_, b.limbs_));
   magnitude::add(limbs_, b.limbs_);
 }
 
@@ -74,8 +91,9 @@ void arbitrary::subtract_magnitude(const arbitrary& b) {
 void arbitrary::add_u32(std::uint32_t n) {
   assert(!is_small());
   const auto y = magnitude::split_u32(n);
-  reserve_limbs(limbs_, std::max<std::size_t>(limbs_.size(), 2) + 1);
-  magnitude::add(limbs_, limb_span(y).first(n > magnitude::limb_max ? 2 : 1));
+  const limb_span addend = limb_span(y).first(n > magnitude::limb_max ? 2 : 1);
+  reserve_limbs(limbs_, sum_limbs(limbs_, addend));
+  magnitude::add(limbs_, addend);
 }
 
 void arbitrary::subtract_u32(std::uint32_t n) {
@@ -86,7 +104,7 @@ void arbitrary::subtract_u32(std::uint32_t n) {
 
 void arbitrary::add_limb(limb d) {
   assert(!is_small());
-  reserve_limbs(limbs_, limbs_.size() + 1);
+  reserve_limbs(limbs_, sum_limbs(limbs_, limb_span(&d, 1)));
   magnitude::add(limbs_, limb_span(&d, 1));
 }
 
@@ -100,7 +118,7 @@ void arbitrary::subtract_limb(limb d) {
 
 void arbitrary::multiply_limb(limb m) {
   assert(!is_small());
-  reserve_limbs(limbs_, limbs_.size() + 1);
+  reserve_limbs(limbs_, product_limbs(limbs_, m));
   magnitude::multiply_limb(limbs_, m);
   unsign_zero(limbs_, positive_);
 }
