@@ -1,8 +1,12 @@
-// Helpers shared by the class's sources above the magnitude core.
+// Helpers shared by the class's sources above the core (namespace magnitude).
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include <arbitrary/arbitrary.hpp>
 #include "magnitude.hpp"
@@ -13,6 +17,29 @@ namespace class_support {
 [[noreturn]] inline void throw_division_by_zero() {
   throw std::domain_error("division by zero");
 }
+
+// The class's one quoting of text for a message: in double quotes, bytes outside printable ASCII
+// and '"', '\\' as \xNN, cut after its first shown bytes with "..." after the quote.
+inline std::string quoted(std::string_view text, std::size_t shown = std::string_view::npos) {
+  constexpr char hex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const unsigned char c : text.substr(0, shown)) {
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  out += '"';
+  if (text.size() > shown) out += "...";
+  return out;
+}
+
+// The decimal text of a, '-' first when negative, as parse reads it back; no locale applies
+// (decimal_text.cpp).
+std::string decimal_text(const arbitrary& a);
 
 // The magnitude of a number in either form as limbs without zero top limbs; a small form's
 // magnitude is spelt out in two limbs of its own. Valid while the number is unchanged.
@@ -32,6 +59,12 @@ class magnitude_of {
   magnitude::limb_span limbs_;
 };
 
+// The limbs of a big form are reserved for count limbs before a routine of the core grows them in
+// place: the growth then allocates nothing, and a failed reservation changes nothing.
+inline void reserve_limbs(arbitrary::limb_vector& limbs, std::size_t count) {
+  if (limbs.capacity() < count) limbs.reserve(count);
+}
+
 // A big form of more than two limbs with a zero top limb would rank above every two-limb form
 // in the length-first comparisons: such a form is normalized, any other left as it is.
 inline void normalize_if_misranked(arbitrary& a) {
@@ -39,3 +72,25 @@ inline void normalize_if_misranked(arbitrary& a) {
 }
 
 }  // namespace class_support
+
+// An operand's fields while it is small. An operation that fails puts back every operand that was
+// small when it began: a failure can leave one promoted, or holding a copy of the other operand.
+// An operand that was big is changed by at most one step, and that step either succeeds or
+// changes nothing, so it needs nothing put back.
+class arbitrary::saved_form {
+ public:
+  explicit saved_form(const arbitrary& a) noexcept
+      : was_small_(a.is_small()), small_(a.small_), positive_(a.positive_) {}
+
+  void restore(arbitrary& a) const noexcept {
+    if (!was_small_) return;
+    a.limbs_.clear();
+    a.small_ = small_;
+    a.positive_ = positive_;
+  }
+
+ private:
+  bool was_small_;
+  std::int32_t small_;
+  bool positive_;
+};

@@ -1,6 +1,7 @@
 // Decimal text in both directions: the reading rules of the text constructor and the writing of
 // write_decimal. The value work is the core's (from_digits, to_digits); this source decides which
 // bytes are digits, the sign and the storage form.
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include <arbitrary/arbitrary.hpp>
+#include "class_support.hpp"
 #include "magnitude.hpp"
 
 namespace {
@@ -89,10 +91,27 @@ arbitrary::arbitrary(const char* text) {
   }
 }
 
+// Made whole before it is returned: an allocation that fails throws, and no part of the text
+// escapes.
+std::string class_support::decimal_text(const arbitrary& a) {
+  if (a.is_small()) {
+    // "-2147483648" is the longest.
+    char buffer[11];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, a.small()).ptr;
+    return std::string(buffer, end);
+  }
+  if (a.positive()) return magnitude::to_digits(a.limbs());
+  std::string digits = magnitude::to_digits(a.limbs());
+  std::string text;
+  text.reserve(digits.size() + 1);
+  text += '-';
+  text += digits;
+  return text;
+}
+
 std::ostream& write_decimal(std::ostream& stream, arbitrary number) {
   if (number.is_small()) return stream << number.small_;
-  std::string text = magnitude::to_digits(number.limbs_);
-  if (!number.positive_) text.insert(text.begin(), '-');
+  const std::string text = class_support::decimal_text(number);
   // The first character takes the stream's width and fill, as it would if every character were
   // inserted on its own; the others then go out as they are.
   stream << text.front();

@@ -29,22 +29,22 @@ void division_trace::key_wait() const {
 }
 
 void division_trace::dividend(const arbitrary& w, const arbitrary& divisor) {
-  if (stream_) *stream_ << w << '/' << divisor << std::endl;
+  if (stream_) write_decimal(write_decimal(*stream_, w) << '/', divisor) << std::endl;
   key_wait();
 }
 
 void division_trace::digit(std::uint32_t q, const arbitrary& multiple) {
-  if (stream_) *stream_ << "q=" << q << std::endl << "mod=" << multiple << std::endl;
+  if (stream_) write_decimal(*stream_ << "q=" << q << std::endl << "mod=", multiple) << std::endl;
   key_wait();
 }
 
 void division_trace::partial_remainder(const arbitrary& w) {
-  if (stream_) *stream_ << "value1=" << w << std::endl;
+  if (stream_) write_decimal(*stream_ << "value1=", w) << std::endl;
   key_wait();
 }
 
 void division_trace::quotient(const arbitrary& q) {
-  if (stream_) *stream_ << "*this += value1 = " << q << std::endl;
+  if (stream_) write_decimal(*stream_ << "*this += value1 = ", q) << std::endl;
   key_wait();
 }
 

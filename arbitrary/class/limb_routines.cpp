@@ -1,5 +1,9 @@
-// The class's magnitude routines: thin entries that hand a big form's limbs to the magnitude core
-// and settle the sign flag and the form where the contract says so.
+// The class's magnitude routines: thin entries that hand a big form's limbs to the core and settle
+// the sign flag and the form where the contract says so; and the class's one untraced division.
+//
+// Each routine gives the strong guarantee: a routine of the core that grows its output in place
+// gets the room reserved first, and one that makes a new sequence has it moved in at the end.
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <utility>
@@ -10,6 +14,7 @@
 
 namespace {
 
+using class_support::reserve_limbs;
 using magnitude::limb_span;
 
 // |z| := |z| - |y| under the sign flag: positive turns when |y| is the larger.
@@ -21,6 +26,28 @@ void subtract_from_signed(magnitude::limb_vector& z, bool& positive, limb_span y
     magnitude::subtract_from(z, b);
     positive = !positive;
   }
+}
+
+// The limbs that z + y can need: the longer length, and one more unless the top limbs leave no
+// room for a carry out (a carry into the top is at most 1). Reserving only what can be needed
+// keeps a number whose capacity is its length, as a fresh copy's is, from moving for nothing.
+std::size_t sum_limbs(limb_span z, limb_span y) {
+  const std::size_t n = std::max(z.size(), y.size());
+  std::uint32_t top = 0;
+  if (z.size() >= y.size()) top += z.back();
+  if (y.size() >= z.size()) top += y.back();
+  return top + 1 > magnitude::limb_max ? n + 1 : n;
+}
+
+// Likewise for z * m: the carry out of the top limb is 0 when (top + 1) * m <= B, since every
+// carry into it is at most m - 1.
+std::size_t product_limbs(limb_span z, magnitude::limb m) {
+  return (std::uint32_t{z.back()} + 1) * m > magnitude::limb_base ? z.size() + 1 : z.size();
+}
+
+// A product of zero magnitude is +0: the sign rule is not applied to zero.
+void unsign_zero(const magnitude::limb_vector& z, bool& positive) {
+  if (!positive && magnitude::significant(z) == 0) positive = true;
 }
 
 }  // namespace
@@ -51,6 +78,7 @@ bool arbitrary::mag_equal_u32(std::uint32_t n) const noexcept {
 
 void arbitrary::add_magnitude(const arbitrary& b) {
   assert(!is_small());
+  reserve_limbs(limbs_, sum_limbs(limbs_, b.limbs_));
   magnitude::add(limbs_, b.limbs_);
 }
 
@@ -63,7 +91,9 @@ void arbitrary::subtract_magnitude(const arbitrary& b) {
 void arbitrary::add_u32(std::uint32_t n) {
   assert(!is_small());
   const auto y = magnitude::split_u32(n);
-  magnitude::add(limbs_, limb_span(y).first(n > magnitude::limb_max ? 2 : 1));
+  const limb_span addend = limb_span(y).first(n > magnitude::limb_max ? 2 : 1);
+  reserve_limbs(limbs_, sum_limbs(limbs_, addend));
+  magnitude::add(limbs_, addend);
 }
 
 void arbitrary::subtract_u32(std::uint32_t n) {
@@ -74,6 +104,7 @@ void arbitrary::subtract_u32(std::uint32_t n) {
 
 void arbitrary::add_limb(limb d) {
   assert(!is_small());
+  reserve_limbs(limbs_, sum_limbs(limbs_, limb_span(&d, 1)));
   magnitude::add(limbs_, limb_span(&d, 1));
 }
 
@@ -87,17 +118,21 @@ void arbitrary::subtract_limb(limb d) {
 
 void arbitrary::multiply_limb(limb m) {
   assert(!is_small());
+  reserve_limbs(limbs_, product_limbs(limbs_, m));
   magnitude::multiply_limb(limbs_, m);
+  unsign_zero(limbs_, positive_);
 }
 
 void arbitrary::multiply_u32(std::uint32_t n) {
   assert(!is_small());
   magnitude::multiply_u32(limbs_, n);
+  unsign_zero(limbs_, positive_);
 }
 
 void arbitrary::multiply_magnitude(const arbitrary& b) {
   assert(!is_small() && !b.is_small());
   limbs_ = magnitude::multiply(limbs_, b.limbs_);
+  unsign_zero(limbs_, positive_);
 }
 
 // --- Division ---
@@ -114,18 +149,36 @@ std::uint32_t arbitrary::divide_u32(std::uint32_t n) {
   assert(!is_small());
   if (n == 0) class_support::throw_division_by_zero();
   if (n <= magnitude::limb_max) return divide_limb(static_cast<limb>(n));
-  const auto y = magnitude::split_u32(n);
-  if (current_division_observer() == nullptr) {
-    magnitude::limb_vector q;
-    magnitude::limb_vector rem;
-    magnitude::divide(limbs_, y, q, rem);
-    limbs_ = std::move(q);
-    normalize();
-    return magnitude::low_u32(rem);
-  }
-  arbitrary divisor;
-  divisor.set_big_u32(n);
   arbitrary remainder;
-  long_divide(divisor, remainder, true);
+  if (current_division_observer() == nullptr) {
+    divide_untraced(magnitude::split_u32(n), remainder);
+  } else {
+    arbitrary divisor;
+    divisor.set_big_u32(n);
+    divide_magnitude(divisor, remainder);
+  }
   return remainder.low_magnitude();
+}
+
+// Both results are made before either number changes; the commit moves them in and allocates
+// nothing.
+void arbitrary::divide_untraced(std::span<const limb> divisor, arbitrary& r) {
+  assert(!is_small() && !divisor.empty() && divisor.back() != 0 && &r != this);
+  const bool negative = !positive_;
+  if (divisor.size() == 1) {
+    const limb rem = divide_limb(divisor[0]);
+    r.assign_int(negative ? -static_cast<std::int32_t>(rem) : rem);
+    return;
+  }
+  magnitude::limb_vector q;
+  magnitude::limb_vector rem;
+  magnitude::divide(limbs_, divisor, q, rem);
+  limbs_ = std::move(q);
+  normalize();
+  r.assign_int(0);
+  if (!rem.empty()) {
+    r.limbs_ = std::move(rem);
+    r.positive_ = !negative;
+    r.normalize();
+  }
 }

@@ -13,19 +13,26 @@ arbitrary arbitrary::from_limbs(limb_vector limbs, bool positive) {
   if (limbs.empty()) throw std::invalid_argument("from_limbs needs at least one limb");
   arbitrary result;
   result.limbs_ = std::move(limbs);
-  result.positive_ = positive;
+  // Zero is never negative, in whatever form it is given.
+  result.positive_ = positive || magnitude::significant(result.limbs_) == 0;
   return result;
 }
 
+// The limbs are copied before any field changes, into a new block only when the old one is too
+// small: a failed allocation leaves the number as it was.
 arbitrary& arbitrary::assign(const arbitrary& other) {
   if (&other == this) return *this;
-  small_ = other.small_;
   if (other.is_small()) {
     limbs_.clear();
+  } else if (other.limbs_.size() <= limbs_.capacity()) {
+    limbs_.assign(other.limbs_.begin(), other.limbs_.end());
+    positive_ = other.positive_;
   } else {
-    limbs_ = other.limbs_;
+    limb_vector copy(other.limbs_);
+    limbs_.swap(copy);
     positive_ = other.positive_;
   }
+  small_ = other.small_;
   return *this;
 }
 
@@ -55,19 +62,22 @@ void arbitrary::to_big() {
   positive_ = non_negative;
 }
 
+// resize, the one step that can fail, comes first and changes nothing when it fails.
 void arbitrary::set_big_u32(std::uint32_t m) {
-  small_ = 0;
+  limbs_.resize(2);
   const auto two = magnitude::split_u32(m);
-  limbs_.assign(two.begin(), two.end());
+  limbs_[0] = two[0];
+  limbs_[1] = two[1];
+  small_ = 0;
   positive_ = true;
 }
 
 void arbitrary::promote_for_add() {
-  if (is_small() && (small_ >= 1073741823 || small_ <= -1073741824)) to_big();
+  if (is_small() && (small_ > add_safe_max || small_ < add_safe_min)) to_big();
 }
 
 void arbitrary::promote_for_mul() {
-  if (is_small() && (small_ > 32767 || small_ < -32768)) to_big();
+  if (is_small() && (small_ > mul_safe_max || small_ < mul_safe_min)) to_big();
 }
 
 void arbitrary::normalize() {

@@ -1,37 +1,18 @@
 // The value interface: strict decimal parsing, the arithmetic operators, comparison by value and
 // decimal text, all on top of the in-place operations. Nothing here computes on limbs.
-#include <locale>
-#include <sstream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <arbitrary/arbitrary.hpp>
+#include "class_support.hpp"
 
 namespace {
 
 // How many bytes of a rejected text its error message quotes.
 constexpr std::size_t quoted_bytes = 40;
-
-// Text quoted for an error message: at most quoted_bytes bytes, "..." after a cut, bytes outside
-// printable ASCII as \xNN.
-std::string quoted(std::string_view text) {
-  constexpr char hex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (const unsigned char c : text.substr(0, quoted_bytes)) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  out += '"';
-  if (text.size() > quoted_bytes) out += "...";
-  return out;
-}
 
 // Whether text is an optional sign followed by one or more decimal digits.
 bool is_signed_decimal(std::string_view text) {
@@ -64,13 +45,13 @@ void divide_quietly(arbitrary& a, const arbitrary& b, arbitrary& r) {
   a.divide_remainder(b, r);
 }
 
-// A form that greater ranks by value: small, or big with at least two limbs, no zero top limb
-// above the second, and no sign on a zero magnitude. from_limbs can build others.
+// A form that greater ranks by value: small, or big with at least two limbs and no zero top limb
+// above the second. from_limbs can build others. A zero magnitude is never negative, so the sign
+// flag needs no second look.
 bool ranks_by_value(const arbitrary& x) {
   if (x.is_small()) return true;
   const auto& l = x.limbs();
-  if (l.size() < 2 || (l.size() > 2 && l.back() == 0)) return false;
-  return x.positive() || l[0] != 0 || l[1] != 0;
+  return l.size() == 2 || (l.size() > 2 && l.back() != 0);
 }
 
 // x itself when greater ranks it by value, otherwise its normalized copy in spare.
@@ -85,7 +66,8 @@ const arbitrary& ranked(const arbitrary& x, arbitrary& spare) {
 
 arbitrary arbitrary::parse(std::string_view text) {
   if (!is_signed_decimal(text))
-    throw std::invalid_argument("arbitrary::parse: not a decimal integer: " + quoted(text));
+    throw std::invalid_argument("arbitrary::parse: not a decimal integer: " +
+                                class_support::quoted(text, quoted_bytes));
   // The text constructor reads a checked text exactly: short text as one integer, long text digit
   // by digit with the sign from its first byte ('+' is skipped as a non-digit).
   const std::string terminated(text);
@@ -163,9 +145,5 @@ bool operator==(const arbitrary& a, const arbitrary& b) {
 }
 
 std::string to_string(const arbitrary& a) {
-  std::ostringstream out;
-  // A small form goes through the stream's integer insertion, which a locale could group.
-  out.imbue(std::locale::classic());
-  out << a;
-  return std::move(out).str();
+  return class_support::decimal_text(a);
 }

@@ -192,8 +192,8 @@ constexpr std::size_t five_steps_at_most = 16;
 // The last power of five made on this thread. A run of numbers with slowly growing trailing zero
 // counts (the scaled values of a root taken one digit per pass) needs 5^e for e a little above
 // the last, which a few single-word products make from the last power.
-// Its words start empty, for 5^0 is made on the first call: a thread_local whose initialiser
-// throws std::bad_alloc ends the program instead of reaching the caller.
+// Empty until the first power is made: a thread's variables are set up on its first use of any of
+// them, and an allocation that failed there would end the program instead of reaching the caller.
 struct last_power_of_five {
   std::size_t exponent = 0;
   std::vector<word> words;
@@ -203,8 +203,8 @@ thread_local last_power_of_five last_five;
 // 5^e; the reference stays valid until the next call on this thread.
 const std::vector<word>& power_of_five(std::size_t e) {
   last_power_of_five& last = last_five;
-  if (last.words.empty()) last.words.push_back(1);
-  if (e < last.exponent || e - last.exponent > five_steps_at_most * five_step) {
+  if (last.words.empty() || e < last.exponent ||
+      e - last.exponent > five_steps_at_most * five_step) {
     last.words = power_of_five_by_squares(e);
     last.exponent = e;
     return last.words;

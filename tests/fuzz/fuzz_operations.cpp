@@ -30,6 +30,8 @@ namespace {
 
 using fuzz_support::fail;
 using testing_support::describe;
+using testing_support::flag_sign;
+using testing_support::limb_magnitude;
 using testing_support::same_fields;
 using testing_support::to_mpz;
 using source_type = testing_support::operand_source<testing_support::byte_bits>;
@@ -123,16 +125,6 @@ void expect_bool(const std::string& what, bool got, bool want) {
   if (got != want) fail(what + ": got " + (got ? "true" : "false"));
 }
 
-// The sign of a big form as its flag gives it, the way the magnitude routines read it.
-mpz_class flag_sign(const arbitrary& a) {
-  return a.positive() ? 1 : -1;
-}
-
-// The magnitude as the magnitude routines see it: a small form counts as 0.
-mpz_class limb_magnitude(const arbitrary& a) {
-  return a.is_small() ? mpz_class(0) : abs(to_mpz(a));
-}
-
 void check_comparisons(const arbitrary& a, const arbitrary& b, std::int32_t n, std::uint32_t d) {
   const mpz_class x = to_mpz(a), y = to_mpz(b), m = limb_magnitude(a), mb = limb_magnitude(b);
   const mpz_class z = static_cast<long>(n);
@@ -164,12 +156,9 @@ void check_binary(const arbitrary& a, const arbitrary& b) {
     mpz_class (*reference)(const mpz_class&, const mpz_class&);
   };
   static const binary operations[] = {
-      {"add", &arbitrary::add,
-       [](const mpz_class& p, const mpz_class& q) -> mpz_class { return p + q; }},
-      {"subtract", &arbitrary::subtract,
-       [](const mpz_class& p, const mpz_class& q) -> mpz_class { return p - q; }},
-      {"multiply", &arbitrary::multiply,
-       [](const mpz_class& p, const mpz_class& q) -> mpz_class { return p * q; }},
+      {"add", &arbitrary::add, testing_support::expected_sum},
+      {"subtract", &arbitrary::subtract, testing_support::expected_difference},
+      {"multiply", &arbitrary::multiply, testing_support::expected_product},
   };
   for (const binary& op : operations) {
     arbitrary left = a, right = b;
@@ -193,11 +182,11 @@ void check_with_int(const arbitrary& a, std::int32_t n) {
     mpz_class want;
   };
   const with_int operations[] = {
-      {"add_int", &arbitrary::add_int, x + z},
-      {"subtract_int", &arbitrary::subtract_int, x - z},
-      {"multiply_int", &arbitrary::multiply_int, x * z},
-      {"increment", &arbitrary::increment, x + z},
-      {"decrement", &arbitrary::decrement, x - z},
+      {"add_int", &arbitrary::add_int, testing_support::expected_sum(x, z)},
+      {"subtract_int", &arbitrary::subtract_int, testing_support::expected_difference(x, z)},
+      {"multiply_int", &arbitrary::multiply_int, testing_support::expected_product(x, z)},
+      {"increment", &arbitrary::increment, testing_support::expected_sum(x, z)},
+      {"decrement", &arbitrary::decrement, testing_support::expected_difference(x, z)},
   };
   for (const with_int& op : operations) {
     arbitrary number = a;
@@ -255,12 +244,11 @@ void check_division(const arbitrary& a, const arbitrary& b, const arbitrary& c, 
     expect_unchanged("divide_remainder by 0, dividend, " + abc, quotient, a);
     expect_unchanged("divide_remainder by 0, remainder, " + abc, remainder, c);
   } else {
-    mpz_class q, r;
-    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+    const auto want = testing_support::expected_divide_remainder(x, y);
     if (&quotient.divide_remainder(divisor, remainder) != &quotient)
       fail("divide_remainder does not return its dividend, " + abc);
-    expect_signed("divide_remainder, quotient, " + abc, quotient, q);
-    expect_signed("divide_remainder, remainder, " + abc, remainder, r);
+    expect_signed("divide_remainder, quotient, " + abc, quotient, want.quotient);
+    expect_signed("divide_remainder, remainder, " + abc, remainder, want.remainder);
   }
   expect_unchanged("divide_remainder, divisor, " + abc, divisor, b);
 
@@ -277,11 +265,10 @@ void check_division(const arbitrary& a, const arbitrary& b, const arbitrary& c, 
     expect_unchanged("divide_int by 0, " + ad, number, a);
     return;
   }
-  const mpz_class magnitude = abs(x), n = static_cast<unsigned long>(d);
-  const mpz_class q = x < 0 ? mpz_class(-(magnitude / n)) : mpz_class(magnitude / n);
+  const auto want = testing_support::expected_divide_int(x, d);
   const std::uint32_t rest = number.divide_int(d);
-  expect_signed("divide_int, " + ad, number, q);
-  if (rest != mpz_class(magnitude % n).get_ui())
+  expect_signed("divide_int, " + ad, number, want.quotient);
+  if (rest != want.remainder.get_ui())
     fail("divide_int, " + ad + ": returned " + std::to_string(rest));
   if (number.positive() != a.positive())
     fail("divide_int, " + ad + ": changed positive to " + describe(number));

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include <arbitrary/arbitrary.hpp>
+#include "class_support.hpp"
 
 namespace testing_support {
 
@@ -43,20 +44,10 @@ inline bool same_fields(const arbitrary& a, const arbitrary& b) {
   return a.small() == b.small() && a.limbs() == b.limbs() && a.positive() == b.positive();
 }
 
-// Text in double quotes, its bytes outside printable ASCII (and '"', '\\') as \xNN.
+// Text in double quotes, its bytes outside printable ASCII (and '"', '\\') as \xNN: the class's own
+// quoting, uncut.
 inline std::string escaped(std::string_view text) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (const unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out + "\"";
+  return class_support::quoted(text);
 }
 
 // A form that every signed operator may hand back: small, or big with small() == 0 and either two

@@ -38,4 +38,49 @@ inline std::string describe(const arbitrary& a) {
   return form(a) + " = " + to_mpz(a).get_str();
 }
 
+// --- What each operation must give: the one set of expectations of the seeded differential test
+// and of the fuzz target ---
+
+inline mpz_class expected_sum(const mpz_class& a, const mpz_class& b) {
+  return a + b;
+}
+inline mpz_class expected_difference(const mpz_class& a, const mpz_class& b) {
+  return a - b;
+}
+inline mpz_class expected_product(const mpz_class& a, const mpz_class& b) {
+  return a * b;
+}
+
+struct expected_division {
+  mpz_class quotient;
+  mpz_class remainder;
+};
+
+// divide_remainder and the value divisions: the quotient truncated toward zero (the sign rule),
+// the remainder under the dividend's sign, so that a = q * b + r and |r| < |b|; b != 0.
+inline expected_division expected_divide_remainder(const mpz_class& a, const mpz_class& b) {
+  expected_division d;
+  mpz_tdiv_qr(d.quotient.get_mpz_t(), d.remainder.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+  return d;
+}
+
+// divide_int: the quotient truncated under the dividend's sign; the value returned is the
+// remainder of the magnitudes, never negative; n != 0.
+inline expected_division expected_divide_int(const mpz_class& a, unsigned long n) {
+  expected_division d;
+  mpz_tdiv_qr_ui(d.quotient.get_mpz_t(), d.remainder.get_mpz_t(), a.get_mpz_t(), n);
+  d.remainder = abs(d.remainder);
+  return d;
+}
+
+// The sign of a big form as its flag gives it, the way the magnitude routines read it.
+inline mpz_class flag_sign(const arbitrary& a) {
+  return a.positive() ? 1 : -1;
+}
+
+// The magnitude as the magnitude routines see it: a small form counts as 0.
+inline mpz_class limb_magnitude(const arbitrary& a) {
+  return a.is_small() ? mpz_class(0) : mpz_class(abs(to_mpz(a)));
+}
+
 }  // namespace testing_support

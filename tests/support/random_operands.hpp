@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <utility>
 
 #include <arbitrary/arbitrary.hpp>
@@ -20,6 +21,20 @@
 namespace testing_support {
 
 using limb_vector = arbitrary::limb_vector;
+
+// The one generator of runs, for limbs and for words alike: x is filled with runs of 1 to
+// longest_run elements, each run all zeros, all ones or uniform elements (one in four, one in
+// four, two in four). below(n) draws from [0, n), uniform() an element of random bits; the draws
+// come in the order run length, kind, then the elements of a uniform run.
+template <class T, class Below, class Uniform>
+void fill_runs(std::span<T> x, std::size_t longest_run, Below&& below, Uniform&& uniform) {
+  for (std::size_t i = 0; i < x.size();) {
+    const std::size_t run = 1 + static_cast<std::size_t>(below(longest_run));
+    const auto kind = below(4);
+    for (std::size_t k = 0; k < run && i < x.size(); ++k, ++i)
+      x[i] = kind == 0 ? T{0} : kind == 1 ? static_cast<T>(~T{0}) : static_cast<T>(uniform());
+  }
+}
 
 // Random bits for a fuzz target: each draw reads the next eight bytes of its input, so that the
 // input decides the shapes and lengths, and hands them on through a bijective mix, so that zero
@@ -272,6 +287,17 @@ class operand_source {
     const std::size_t from = std::max(low, std::size_t{1} << (bits - 1));
     const std::size_t to = std::min(high, (std::size_t{1} << bits) - 1);
     return from + below(to - from + 1);
+  }
+
+  // count limbs as given to from_limbs, not trimmed: runs of 0x0000, 0xFFFF and random limbs, and
+  // now and then a zero top limb.
+  limb_vector raw_limbs(std::size_t count) {
+    limb_vector x(count);
+    fill_runs(
+        std::span<arbitrary::limb>(x), 12, [this](std::uint64_t n) { return below(n); },
+        [this] { return random_limb(); });
+    if (count > 1 && one_in(5)) x.back() = 0;
+    return x;
   }
 
   // A non-zero magnitude of about n limbs (n >= 1), trimmed, in one of the skewed shapes.

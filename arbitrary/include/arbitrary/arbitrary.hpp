@@ -9,9 +9,9 @@
 // The two forms:
 //   small form  limbs_ empty; the value is small_ (any 32-bit value). Construction from an int or
 //               from short text gives it; arithmetic in the machine integer is used only while
-//               small_ lies in the range safe for the operation: -1073741823..1073741822 for
-//               addition, -32768..32767 for multiplication. promote_for_add / promote_for_mul move
-//               a number outside its range to the big form first.
+//               small_ lies in the range safe for the operation (add_safe_min..add_safe_max,
+//               mul_safe_min..mul_safe_max below). promote_for_add / promote_for_mul move a number
+//               outside its range to the big form first.
 //   big form    limbs_ holds at least one limb; the value is +M or -M by positive_, with
 //               M = limbs_[0] + limbs_[1]*65536 + ... A number enters it with exactly two limbs
 //               (to_big, set_big_u32), the upper one 0 when M < 65536.
@@ -27,13 +27,25 @@
 //   - Zero has one value, and it is never negative: an operation that computes a zero magnitude
 //     gives the small 0. The one big zero is the promotion +[0, 0] of 0 itself (to_big,
 //     set_big_u32), which stays as it is where its value is carried over unchanged (adding 0).
+//     A big form of zero magnitude, however it is made (from_limbs, negate, a magnitude routine),
+//     has positive_ true, so a big form with positive_ false is negative.
+//
+// Failure. The only failure is std::bad_alloc. Every in-place operation gives the strong
+// guarantee: when it throws, every number it was given (the right operand of add, subtract and
+// multiply, and r of the divisions, too) keeps its value and its form, fields and all. Trace
+// lines that long division has written by then stay written. A text result is whole or not
+// returned.
 //
 // The signed operators are the entry to arithmetic; they settle forms and signs and call the
 // magnitude routines, which require the big form and work on limbs alone (their suffix names the
 // other operand: _magnitude another number's limbs, _u32 an unsigned 32-bit value, _limb a 16-bit
-// value; _int a signed 32-bit int). Those routines are thin entries over the magnitude core
-// (magnitude.hpp), which works on limb sequences and knows nothing of this class; docs/
-// architecture.md draws the layers.
+// value; _int a signed 32-bit int).
+//
+// Two words, two meanings. "Magnitude routine" means a member of this class named mag_*, *_u32,
+// *_limb or *_magnitude: it works on one number's limbs and sign flag. "The core" means namespace
+// magnitude (magnitude.hpp, private to the library): unsigned routines over limb sequences that
+// know nothing of this class, under every magnitude routine. docs/architecture.md draws the
+// layers.
 #pragma once
 
 #include <arbitrary/builtin_integer.hpp>
@@ -44,6 +56,7 @@
 #include <functional>
 #include <iosfwd>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +69,14 @@ class arbitrary {
 
   // --- Construction, copy, form (representation.cpp; text in decimal_text.cpp) ---
 
+  // The ranges of small_ inside which the signed operators add or multiply in the machine
+  // integer: the sum of two values in the first, the product of two in the second, fit in 32 bits.
+  // The addition range is one short of 2^30 at the top: -(2^30 - 1)..2^30 - 2.
+  static constexpr std::int32_t add_safe_min = -1073741823;
+  static constexpr std::int32_t add_safe_max = 1073741822;
+  static constexpr std::int32_t mul_safe_min = -32768;
+  static constexpr std::int32_t mul_safe_max = 32767;
+
   // Small form n, positive_ true. Implicit, as the constructors from the other built-in integers.
   arbitrary(std::int32_t n = 0) noexcept : small_(n) {}
   // Decimal text, NUL-terminated. Up to 8 bytes: read as one integer (leading white space, an
@@ -63,13 +84,22 @@ class arbitrary {
   // byte '0'..'9' is a digit and every other byte is skipped; a first byte '-' makes it negative.
   // The result is small exactly when the digits of long text read at most 327679.
   explicit arbitrary(const char* text);
-  // A big form with exactly these limbs (at least one) and this sign, not normalized.
+  // A big form with exactly these limbs (at least one) and this sign, not normalized; a zero
+  // magnitude is stored with positive_ true.
   static arbitrary from_limbs(limb_vector limbs, bool positive);
 
   arbitrary(const arbitrary&) = default;
   arbitrary(arbitrary&&) noexcept = default;
   arbitrary& operator=(const arbitrary& other) { return assign(other); }
-  arbitrary& operator=(arbitrary&&) noexcept = default;
+  // a = std::move(a) leaves a as it was; a moved-from number holds a valid value.
+  arbitrary& operator=(arbitrary&& other) noexcept {
+    if (&other != this) {
+      small_ = other.small_;
+      limbs_ = std::move(other.limbs_);
+      positive_ = other.positive_;
+    }
+    return *this;
+  }
   ~arbitrary() = default;
 
   // Read-only view of the fields.
@@ -92,9 +122,9 @@ class arbitrary {
   void to_big();
   // this := +m as exactly two limbs, whatever it held.
   void set_big_u32(std::uint32_t m);
-  // to_big when small_ lies outside -1073741823..1073741822.
+  // to_big when small_ lies outside add_safe_min..add_safe_max.
   void promote_for_add();
-  // to_big when small_ lies outside -32768..32767.
+  // to_big when small_ lies outside mul_safe_min..mul_safe_max.
   void promote_for_mul();
   // Drops zero top limbs; a single remaining limb returns to the small form with the sign.
   void normalize();
@@ -123,6 +153,8 @@ class arbitrary {
   arbitrary& add_int(std::int32_t n);
   arbitrary& subtract_int(std::int32_t n);
   arbitrary& multiply_int(std::int32_t n);
+  arbitrary& increment(std::int32_t n);  // add_int(n)
+  arbitrary& decrement(std::int32_t n);  // subtract_int(n)
 
   // this := quotient of |this| / |b| under the sign rule, r := remainder under this's old sign,
   // so that old this = quotient * b + r and |r| < |b|. r must be a number other than this and b.
@@ -132,7 +164,7 @@ class arbitrary {
   // Throws std::domain_error when n is 0, changing nothing.
   std::uint32_t divide_int(std::uint32_t n);
 
-  // --- Magnitude routines (limb_routines.cpp), entries over the magnitude core ---
+  // --- Magnitude routines (limb_routines.cpp), entries over the core ---
 
   // Comparison: limbs only, a small form counts as 0.
   bool mag_greater(const arbitrary& b) const noexcept;  // length first, then limbs from the top
@@ -148,10 +180,8 @@ class arbitrary {
   void subtract_u32(std::uint32_t n);           // this := sign * (|this| - n), normalized
   void add_limb(limb d);                        // |this| += d; not normalized
   void subtract_limb(limb d);                   // this := sign * (|this| - d), normalized
-  arbitrary& increment(std::int32_t n);         // add_int(n) (signed_operators.cpp)
-  arbitrary& decrement(std::int32_t n);         // subtract_int(n) (signed_operators.cpp)
 
-  // Multiplication; this must be big; not normalized.
+  // Multiplication; this must be big; not normalized; a zero product has positive_ true.
   void multiply_limb(limb m);                   // |this| *= m; grows by at most one limb
   void multiply_u32(std::uint32_t n);           // |this| *= n
   void multiply_magnitude(const arbitrary& b);  // |this| *= |b|; b big, may be *this
@@ -166,7 +196,9 @@ class arbitrary {
   std::uint32_t divide_u32(std::uint32_t n);
   // Long division with its trace (long_division.cpp): this := |this| / |b| under this's sign,
   // r := |this| mod |b| under this's sign, both normalized. b's magnitude is read in either form,
-  // zero top limbs skipped; r is another number. Throws std::domain_error when b is 0.
+  // zero top limbs skipped; r is another number. Throws std::domain_error when b is 0. Its first
+  // step runs, and is reported, whenever the dividend (zero top limbs skipped) is at least as long
+  // as b, even when it is below b: that step's digit is 0.
   void divide_magnitude(const arbitrary& b, arbitrary& r);
 
   // --- Value interface (value_operators.cpp); the operators follow the class ---
@@ -246,10 +278,13 @@ class arbitrary {
   bool to_machine(arbitrary_detail::machine_integer& m) const noexcept;
   [[noreturn]] static void throw_overflow(const char* type_name);
 
-  // divide_magnitude; with first_step_always, a dividend of at least b's significant length
-  // (zero top limbs dropped down to that length) takes one step even when it is below b.
-  void long_divide(const arbitrary& b, arbitrary& r, bool first_step_always);
-  // Its stages work on the fields of the numbers involved.
+  // The untraced division (limb_routines.cpp): this := |this| div |divisor| under this's sign
+  // flag, r := the remainder under this's sign, both normalized; divisor is trimmed and not
+  // empty, this is big and r another number.
+  void divide_untraced(std::span<const limb> divisor, arbitrary& r);
+  // An operand's fields while it is small, put back when an operation fails (class_support.hpp).
+  class saved_form;
+  // Long division's stages work on the fields of the numbers involved.
   friend class long_division;
 
   std::int32_t small_ = 0;

@@ -68,16 +68,19 @@ struct form_rule {
 
 // Operands that the operators compute in the machine integer without promoting them.
 bool in_add_range(const arbitrary& x) {
-  return x.is_small() && x.small() >= -1073741823 && x.small() <= 1073741822;
+  return x.is_small() && x.small() >= arbitrary::add_safe_min &&
+         x.small() <= arbitrary::add_safe_max;
 }
 bool in_mul_range(const arbitrary& x) {
-  return x.is_small() && x.small() >= -32768 && x.small() <= 32767;
+  return x.is_small() && x.small() >= arbitrary::mul_safe_min &&
+         x.small() <= arbitrary::mul_safe_max;
 }
+// An int that add_int and subtract_int add directly: one beyond the safe range on each side.
 bool int_in_add_range(std::int32_t n) {
-  return n >= -1073741824 && n <= 1073741823;
+  return n >= arbitrary::add_safe_min - 1 && n <= arbitrary::add_safe_max + 1;
 }
 bool int_in_mul_range(std::int32_t n) {
-  return n >= -32768 && n <= 32767;
+  return n >= arbitrary::mul_safe_min && n <= arbitrary::mul_safe_max;
 }
 
 // A sum or difference: the small form from the machine integer; otherwise a subtraction of
@@ -130,31 +133,29 @@ const int_comparison int_comparisons[] = {
 };
 
 const binary_operation sum_operations[] = {
-    {"add", &arbitrary::add,
-     [](const mpz_class& a, const mpz_class& b) -> mpz_class { return a + b; },
+    {"add", &arbitrary::add, testing_support::expected_sum,
      [](const arbitrary& a, const arbitrary& b, const mpz_class& r) {
        return sum_rule(in_add_range(a) && in_add_range(b), a.is_negative() != b.is_negative(), r);
      }},
-    {"subtract", &arbitrary::subtract,
-     [](const mpz_class& a, const mpz_class& b) -> mpz_class { return a - b; },
+    {"subtract", &arbitrary::subtract, testing_support::expected_difference,
      [](const arbitrary& a, const arbitrary& b, const mpz_class& r) {
        return sum_rule(in_add_range(a) && in_add_range(b), a.is_negative() == b.is_negative(), r);
      }},
 };
 const int_operation sum_int_operations[] = {
-    {"add_int", &arbitrary::add_int, [](const mpz_class& a, long n) -> mpz_class { return a + n; },
+    {"add_int", &arbitrary::add_int,
+     [](const mpz_class& a, long n) { return testing_support::expected_sum(a, n); },
      [](const arbitrary& a, std::int32_t n, const mpz_class& r) {
        return sum_rule(in_add_range(a) && int_in_add_range(n), a.is_negative() != (n < 0), r);
      }},
     {"subtract_int", &arbitrary::subtract_int,
-     [](const mpz_class& a, long n) -> mpz_class { return a - n; },
+     [](const mpz_class& a, long n) { return testing_support::expected_difference(a, n); },
      [](const arbitrary& a, std::int32_t n, const mpz_class& r) {
        return sum_rule(in_add_range(a) && int_in_add_range(n), a.is_negative() == (n < 0), r);
      }},
 };
 const binary_operation product_operations[] = {
-    {"multiply", &arbitrary::multiply,
-     [](const mpz_class& a, const mpz_class& b) -> mpz_class { return a * b; },
+    {"multiply", &arbitrary::multiply, testing_support::expected_product,
      [](const arbitrary& a, const arbitrary& b, const mpz_class& r) {
        return product_rule(in_mul_range(a) && in_mul_range(b), !in_mul_range(a) && !in_mul_range(b),
                            r);
@@ -162,7 +163,7 @@ const binary_operation product_operations[] = {
 };
 const int_operation product_int_operations[] = {
     {"multiply_int", &arbitrary::multiply_int,
-     [](const mpz_class& a, long n) -> mpz_class { return a * n; },
+     [](const mpz_class& a, long n) { return testing_support::expected_product(a, n); },
      [](const arbitrary& a, std::int32_t n, const mpz_class& r) {
        return product_rule(in_mul_range(a) && int_in_mul_range(n), false, r);
      }},
@@ -399,8 +400,7 @@ class differential : public ::testing::Test {
   void run_divide_remainder(const arbitrary& a0, const arbitrary& b0, const arbitrary& r0) {
     start("divide_remainder", a0, &b0);
     attempt([&] {
-      mpz_class q, r;
-      mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), to_mpz(a0).get_mpz_t(), to_mpz(b0).get_mpz_t());
+      const auto [q, r] = testing_support::expected_divide_remainder(to_mpz(a0), to_mpz(b0));
       arbitrary a = a0;
       arbitrary rem = r0;
       expect(&a.divide_remainder(b0, rem) == &a, "does not return *this");
@@ -418,16 +418,14 @@ class differential : public ::testing::Test {
   void run_divide_int(const arbitrary& a0, std::uint32_t n) {
     start("divide_int", a0, n);
     attempt([&] {
-      mpz_class q, r;
-      mpz_tdiv_qr_ui(q.get_mpz_t(), r.get_mpz_t(), to_mpz(a0).get_mpz_t(), n);
+      const auto [q, r] = testing_support::expected_divide_int(to_mpz(a0), n);
       arbitrary a = a0;
       const std::uint32_t got = a.divide_int(n);
       const bool short_dividend = a0.limbs().size() <= 2;
       check_number("quotient", a, q,
                    {short_dividend && fits_int32(q) ? small_form::yes : small_form::either, true});
       expect(a.positive() == a0.positive(), "changed positive()");
-      if (mpz_class(abs(r)) != got)
-        fail("returned " + std::to_string(got) + ", want " + mpz_class(abs(r)).get_str());
+      if (r != got) fail("returned " + std::to_string(got) + ", want " + r.get_str());
     });
   }
 

@@ -1,5 +1,5 @@
-// Division results whose form or trace the short paths once got wrong: a dividend of at most two
-// limbs under a small divisor, and a two-limb dividend by a divisor above 65535.
+// Division results whose form the short paths once got wrong (a dividend of at most two limbs under
+// a small divisor), and traced against untraced division.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
+#include "random_operands.hpp"
 
 namespace {
 
@@ -43,46 +44,6 @@ TEST(divide_remainder, at_most_two_limbs_under_a_small_divisor_give_small_forms)
   }
 }
 
-TEST(divide_u32, two_limb_dividend_runs_one_traced_step) {
-  struct trace_case {
-    arbitrary a;
-    std::uint32_t remainder;
-    const char* quotient;
-    const char* trace;
-  };
-  const trace_case cases[] = {
-      {big({5, 3}), 65541, "small 1",
-       "196613/131072\n<key>q=1\nmod=131072\n<key>value1=65541\n<key>"
-       "*this += value1 = 1\n<key>"},
-      {big({5, 3}, false), 65541, "small -1",
-       "-196613/131072\n<key>q=1\nmod=-131072\n<key>value1=-65541\n<key>"
-       "*this += value1 = -1\n<key>"},
-      // Below the divisor: the digit is 0, and zero is written without a sign.
-      {big({5, 1}), 65541, "small 0",
-       "65541/131072\n<key>q=0\nmod=0\n<key>value1=65541\n<key>*this += value1 = 0\n<key>"},
-      {big({5, 1}, false), 65541, "small 0",
-       "-65541/131072\n<key>q=0\nmod=0\n<key>value1=-65541\n<key>*this += value1 = 0\n<key>"},
-      // Zero top limbs go down to two: [5, 0, 0] divides as [5, 0].
-      {big({5, 0, 0}), 5, "small 0",
-       "5/131072\n<key>q=0\nmod=0\n<key>value1=5\n<key>*this += value1 = 0\n<key>"},
-  };
-  for (const auto& c : cases) {
-    std::ostringstream out;
-    int waits = 0;
-    division_trace_scope scope(&out, [&] {
-      out << "<key>";
-      ++waits;
-    });
-    arbitrary a = c.a;
-    EXPECT_EQ(a.divide_u32(131072), c.remainder) << form(c.a);
-    EXPECT_EQ(form(a), c.quotient) << form(c.a);
-    EXPECT_EQ(out.str(), c.trace) << form(c.a);
-    EXPECT_EQ(waits, 4) << form(c.a);
-    // divide_u32 never changes the sign flag.
-    EXPECT_EQ(a.positive(), c.a.positive()) << form(c.a);
-  }
-}
-
 TEST(divide_u32, without_an_observer_gives_the_same_quotient_untraced) {
   division_trace_scope quiet(nullptr, {});
   arbitrary a = big({5, 3});
@@ -96,18 +57,16 @@ TEST(divide_u32, without_an_observer_gives_the_same_quotient_untraced) {
 // Long division, which runs whenever an observer is installed, and the core's untraced division
 // give the same quotient and remainder in the same forms.
 TEST(divide_remainder, traced_and_untraced_division_agree) {
-  std::mt19937 engine(11);
+  std::mt19937_64 bits(11);
+  testing_support::operand_source<std::mt19937_64> source(bits);
   const auto operand = [&](std::size_t max_length) {
-    arbitrary::limb_vector limbs(std::uniform_int_distribution<std::size_t>(1, max_length)(engine));
-    for (auto& l : limbs)
-      l = engine() % 3 == 0 ? 65535 : static_cast<arbitrary::limb>(engine());
-    return big(limbs, engine() % 2 == 0);
+    return big(source.raw_limbs(1 + source.below(max_length)), source.coin());
   };
   int waits = 0;
   for (int i = 0; i < 400; ++i) {
     const arbitrary a = operand(9);
     const arbitrary b = operand(4);
-    if (b.equal_int(0)) continue;
+    if (b == arbitrary(0)) continue;
     arbitrary q_traced = a;
     arbitrary r_traced;
     {

@@ -17,6 +17,7 @@
 
 #include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
+#include "random_operands.hpp"
 
 namespace {
 
@@ -99,33 +100,18 @@ std::string written_digit_by_digit(const arbitrary& a) {
 
 // --- Operands ---
 
-// Limb sequences of skewed shapes: random limbs, runs of 0xFFFF and of 0x0000, zero top limbs.
+// Limb sequences of skewed shapes (random limbs, runs of 0xFFFF and of 0x0000, zero top limbs),
+// from the shared operand source, with a seed of its own per test.
 class limb_source {
  public:
-  explicit limb_source(std::uint32_t seed) : random_(seed) {}
+  explicit limb_source(std::uint32_t seed) : bits_(seed), source_(bits_) {}
 
-  limb_vector limbs(std::size_t count) {
-    limb_vector result(count);
-    std::size_t i = 0;
-    while (i < count) {
-      const std::size_t run = std::min<std::size_t>(count - i, 1 + pick(12));
-      const unsigned kind = static_cast<unsigned>(pick(4));
-      for (std::size_t k = 0; k < run; ++k, ++i) {
-        result[i] = kind == 0   ? 0xFFFFu
-                    : kind == 1 ? 0u
-                                : static_cast<arbitrary::limb>(pick(65536));
-      }
-    }
-    if (count > 1 && pick(5) == 0) result.back() = 0;
-    return result;
-  }
-
-  std::size_t pick(std::size_t bound) {
-    return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random_);
-  }
+  limb_vector limbs(std::size_t count) { return source_.raw_limbs(count); }
+  std::size_t pick(std::size_t bound) { return static_cast<std::size_t>(source_.below(bound)); }
 
  private:
-  std::mt19937 random_;
+  std::mt19937_64 bits_;
+  testing_support::operand_source<std::mt19937_64> source_;
 };
 
 // The decimal text of a limb sequence, by the reference writer.

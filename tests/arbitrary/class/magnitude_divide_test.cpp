@@ -21,17 +21,6 @@ using testing_support::expect_forms;
 using testing_support::form;
 using testing_support::normalized;
 
-// Captures the division trace with each key wait marked in place as "<key>".
-class traced : public ::testing::Test {
- protected:
-  std::ostringstream out;
-  int waits = 0;
-  division_trace_scope scope{&out, [this] {
-                               out << "<key>";
-                               ++waits;
-                             }};
-};
-
 TEST(divide_limb, quotient_form_and_remainder) {
   // Rows: dividend, divisor, the quotient's form, the remainder handed back.
   const testing_support::form_case<arbitrary::limb, arbitrary::limb> cases[] = {
@@ -56,42 +45,98 @@ TEST(divide_u32, sixteen_bit_divisor_writes_no_trace) {
   EXPECT_EQ(waits, 0);
 }
 
-TEST_F(traced, long_division_trace_nests_and_waits) {
-  arbitrary a = big({5, 0, 3});
-  EXPECT_EQ(a.divide_u32(131072), 5u);
-  EXPECT_EQ(form(a), "big +[32768, 1]");
-  EXPECT_EQ(out.str(),
-            "12884901893/131072\n<key>"
-            "q=1\n"
-            "mod=8589934592\n<key>"
-            "value1=4294967301\n<key>"
-            "4294967301/131072\n<key>"
-            "q=32768\n"
-            "mod=4294967296\n<key>"
-            "value1=5\n<key>"
-            "*this += value1 = 32768\n<key>"
-            "*this += value1 = 98304\n<key>");
-  EXPECT_EQ(waits, 8);
+// The trace of long division called directly, each key wait marked in place: the dividend over the
+// divisor, the digit with its multiple, the partial remainder, the nested steps, then the quotient
+// so far, innermost first. A dividend as long as the divisor always takes its first step, even
+// below the divisor (the digit is 0) and with two limbs or one.
+struct trace_case {
+  arbitrary a;
+  arbitrary b;
+  const char* quotient;
+  const char* remainder;
+  const char* trace;
+};
+
+const trace_case trace_cases[] = {
+    // Two steps, the second nested: it finds a top limb below the divisor's and takes its digit
+    // from two limbs, the shift lowered to 0.
+    {big({5, 0, 3}), big({0, 2}), "big +[32768, 1]", "small 5",
+     "12884901893/131072\n<key>q=1\nmod=8589934592\n<key>value1=4294967301\n<key>"
+     "4294967301/131072\n<key>q=32768\nmod=4294967296\n<key>value1=5\n<key>"
+     "*this += value1 = 32768\n<key>*this += value1 = 98304\n<key>"},
+    // A negative dividend: every partial remainder, multiple and quotient carries its sign.
+    {big({5, 0, 3}, false), big({0, 2}), "big -[32768, 1]", "small -5",
+     "-12884901893/131072\n<key>q=1\nmod=-8589934592\n<key>value1=-4294967301\n<key>"
+     "-4294967301/131072\n<key>q=32768\nmod=-4294967296\n<key>value1=-5\n<key>"
+     "*this += value1 = -32768\n<key>*this += value1 = -98304\n<key>"},
+    // The divisor's top limb alone would give the digit 3 at shift 1; the true digit is 2.
+    {big({5, 0, 3}), big({1, 1}), "big +[65533, 2]", "small 8",
+     "12884901893/65537\n<key>q=2\nmod=8590065664\n<key>value1=4294836229\n<key>"
+     "*this += value1 = 196605\n<key>"},
+    // As long as the divisor and below it: digit 0, and zero is written without a sign.
+    {big({5, 0, 1}), big({0, 0, 2}), "small 0", "big +[5, 0, 1]",
+     "4294967301/8589934592\n<key>q=0\nmod=0\n<key>value1=4294967301\n<key>"
+     "*this += value1 = 0\n<key>"},
+    {big({5, 0, 1}, false), big({0, 0, 2}), "small 0", "big -[5, 0, 1]",
+     "-4294967301/8589934592\n<key>q=0\nmod=0\n<key>value1=-4294967301\n<key>"
+     "*this += value1 = 0\n<key>"},
+    {big({5, 1}), big({0, 2}), "small 0", "big +[5, 1]",
+     "65541/131072\n<key>q=0\nmod=0\n<key>value1=65541\n<key>*this += value1 = 0\n<key>"},
+    {big({5, 1}, false), big({0, 2}), "small 0", "big -[5, 1]",
+     "-65541/131072\n<key>q=0\nmod=0\n<key>value1=-65541\n<key>*this += value1 = 0\n<key>"},
+    // Two-limb dividends not below the divisor take their one step too.
+    {big({5, 1}), big({2, 1}), "small 1", "small 3",
+     "65541/65538\n<key>q=1\nmod=65538\n<key>value1=3\n<key>*this += value1 = 1\n<key>"},
+    {big({5, 3}), big({0, 2}), "small 1", "big +[5, 1]",
+     "196613/131072\n<key>q=1\nmod=131072\n<key>value1=65541\n<key>"
+     "*this += value1 = 1\n<key>"},
+    {big({5, 3}, false), big({0, 2}), "small -1", "big -[5, 1]",
+     "-196613/131072\n<key>q=1\nmod=-131072\n<key>value1=-65541\n<key>"
+     "*this += value1 = -1\n<key>"},
+    // Zero top limbs go down to the divisor's length: [5, 0, 0] divides as [5, 0].
+    {big({5, 0, 0}), big({0, 2}), "small 0", "small 5",
+     "5/131072\n<key>q=0\nmod=0\n<key>value1=5\n<key>*this += value1 = 0\n<key>"},
+};
+
+TEST(divide_magnitude, writes_the_trace_of_every_step) {
+  for (const auto& c : trace_cases) {
+    std::ostringstream out;
+    division_trace_scope scope(&out, [&] { out << "<key>"; });
+    arbitrary a = c.a;
+    arbitrary r(99);
+    a.divide_magnitude(c.b, r);
+    const std::string what = form(c.a) + " / " + form(c.b);
+    EXPECT_EQ(form(a), c.quotient) << what;
+    EXPECT_EQ(form(r), c.remainder) << what;
+    EXPECT_EQ(out.str(), c.trace) << what;
+  }
 }
 
-// The top limb of the divisor alone would give the digit 3 at shift 1; the true digit is 2.
-TEST_F(traced, too_large_estimate_is_corrected) {
-  arbitrary a = big({5, 0, 3});
-  arbitrary r(99);
-  a.divide_magnitude(big({1, 1}), r);
-  EXPECT_EQ(decimal(a), "196605");
-  EXPECT_EQ(form(r), "small 8");
-  EXPECT_EQ(out.str(),
-            "12884901893/65537\n<key>"
-            "q=2\n"
-            "mod=8590065664\n<key>"
-            "value1=4294836229\n<key>"
-            "*this += value1 = 196605\n<key>");
+// divide_u32 above 65535 runs the same long division, and never changes the sign flag.
+TEST(divide_u32, above_sixteen_bits_writes_the_same_trace) {
+  for (const auto& c : trace_cases) {
+    if (c.b.limbs().size() != 2 || c.b.limbs()[1] == 0) continue;
+    std::ostringstream out;
+    division_trace_scope scope(&out, [&] { out << "<key>"; });
+    arbitrary a = c.a;
+    arbitrary r(99);
+    a.divide_magnitude(c.b, r);
+    arbitrary a32 = c.a;
+    const std::string trace = out.str();
+    out.str("");
+    const std::uint32_t remainder = a32.divide_u32(c.b.low_magnitude());
+    const std::string what = form(c.a) + " / " + form(c.b);
+    EXPECT_EQ(form(a32), form(a)) << what;
+    EXPECT_EQ(remainder, r.low_magnitude()) << what;
+    EXPECT_EQ(out.str(), trace) << what;
+    EXPECT_EQ(a32.positive(), c.a.positive()) << what;
+  }
 }
 
 // Equal top limbs with a larger divisor below them: the digit at the first shift would be 0, so
 // the step moves one limb down.
-TEST_F(traced, equal_top_limbs_move_the_shift_down) {
+TEST(divide_magnitude, equal_top_limbs_move_the_shift_down) {
+  division_trace_scope quiet(nullptr, [] {});
   arbitrary a = big({0, 0, 5});
   arbitrary r;
   a.divide_magnitude(big({65535, 5}), r);
@@ -99,25 +144,6 @@ TEST_F(traced, equal_top_limbs_move_the_shift_down) {
   EXPECT_EQ(decimal(a), "54613");
   EXPECT_EQ(decimal(r), "185685");
   EXPECT_TRUE(normalized(a));
-}
-
-TEST_F(traced, negative_dividend_keeps_its_sign_in_every_partial_remainder) {
-  arbitrary a = big({5, 0, 3}, false);
-  arbitrary r;
-  a.divide_magnitude(big({0, 2}), r);
-  EXPECT_EQ(form(a), "big -[32768, 1]");
-  EXPECT_EQ(form(r), "small -5");
-  EXPECT_EQ(out.str(),
-            "-12884901893/131072\n<key>"
-            "q=1\n"
-            "mod=-8589934592\n<key>"
-            "value1=-4294967301\n<key>"
-            "-4294967301/131072\n<key>"
-            "q=32768\n"
-            "mod=-4294967296\n<key>"
-            "value1=-5\n<key>"
-            "*this += value1 = -32768\n<key>"
-            "*this += value1 = -98304\n<key>");
 }
 
 TEST(divide_remainder, long_division_for_every_divisor_sign_and_form) {

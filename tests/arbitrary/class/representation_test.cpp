@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <arbitrary/arbitrary.hpp>
 #include "arbitrary_forms.hpp"
@@ -124,14 +125,87 @@ TEST(negate, small_and_big) {
   EXPECT_EQ(form(b.negate()), "big +[1, 2, 0]");
 }
 
-// A negative zero would order below 0.
-TEST(negate, big_zero_stays_non_negative) {
-  arbitrary zero(0);
-  zero.to_big();
-  zero.negate();
-  EXPECT_EQ(form(zero), "big +[0, 0]");
-  EXPECT_FALSE(zero.less_int(0));
-  EXPECT_TRUE(zero.equal_int(0));
+// Zero is never negative, in whatever form it comes: a big zero keeps its limbs with the sign flag
+// true, so it writes 0, orders as 0 and is not negative. A negative zero would order below 0.
+TEST(zero, is_never_negative_in_any_form) {
+  struct zero_case {
+    const char* how;
+    arbitrary (*make)();
+    const char* form;
+  };
+  const zero_case cases[] = {
+      {"from_limbs {0, 0, 0} negative",
+       [] {
+         return big({0, 0, 0}, false);
+       },
+       "big +[0, 0, 0]"},
+      {"from_limbs {0} negative", [] { return big({0}, false); }, "big +[0]"},
+      {"negate of the promotion of 0",
+       [] {
+         arbitrary zero(0);
+         zero.to_big();
+         return zero.negate();
+       },
+       "big +[0, 0]"},
+      {"negate of from_limbs {0, 0}",
+       [] {
+         return big({0, 0}).negate();
+       },
+       "big +[0, 0]"},
+      {"multiply_limb of a negative by 0",
+       [] {
+         arbitrary a = big({5, 1}, false);
+         a.multiply_limb(0);
+         return a;
+       },
+       "big +[0, 0]"},
+      {"multiply_u32 of a negative by 0",
+       [] {
+         arbitrary a = big({5, 1, 7}, false);
+         a.multiply_u32(0);
+         return a;
+       },
+       "big +[0, 0, 0]"},
+      {"multiply_magnitude of a negative by a big zero",
+       [] {
+         arbitrary a = big({5, 1}, false);
+         a.multiply_magnitude(big({0, 0}));
+         return a;
+       },
+       "big +[0, 0, 0]"},
+      {"multiply_int of a negative big by 0",
+       [] {
+         return big({5, 1}, false).multiply_int(0);
+       },
+       "small 0"},
+      {"divide_remainder of a negative below the divisor",
+       [] {
+         arbitrary a = big({5, 0, 1}, false);
+         arbitrary r;
+         return a.divide_remainder(big({0, 0, 2}), r);
+       },
+       "small 0"},
+  };
+  for (const auto& c : cases) {
+    const arbitrary zero = c.make();
+    EXPECT_EQ(form(zero), c.form) << c.how;
+    EXPECT_FALSE(zero.is_negative()) << c.how;
+    EXPECT_EQ(decimal(zero), "0") << c.how;
+    EXPECT_EQ(to_string(zero), "0") << c.how;
+    EXPECT_FALSE(zero.less_int(0)) << c.how;
+    EXPECT_TRUE(zero == arbitrary(0)) << c.how;
+  }
+}
+
+// a = std::move(a) leaves a as it was, in every form.
+TEST(assign, self_move_keeps_the_value) {
+  for (const arbitrary& x : {arbitrary(-9), big({1, 2, 3}, false), big({0, 0}), big({7})}) {
+    arbitrary a = x;
+    arbitrary& alias = a;
+    a = std::move(alias);
+    EXPECT_EQ(form(a), form(x));
+    EXPECT_EQ(a.positive(), x.positive()) << form(x);
+  }
 }
 
 // +2^31 has no small form.

@@ -109,7 +109,7 @@ void expect_writes(const vec& a) {
   }
 }
 
-TEST(WordDecimalTest, ReadsLikeTheLiteralRule) {
+TEST(word_decimal, reads_like_the_literal_rule) {
   random_words rnd(11);
   for (const std::size_t n : lengths_around_powers(700)) {
     for (int rep = 0; rep < 3; ++rep) {
@@ -127,7 +127,7 @@ TEST(WordDecimalTest, ReadsLikeTheLiteralRule) {
   }
 }
 
-TEST(WordDecimalTest, TrailingZerosAsTheScaledValue) {
+TEST(word_decimal, trailing_zeros_as_the_scaled_value) {
   // A few digits and then up to thousands of zeros, the number the square-root driver scales.
   for (const std::string head :
        {"1", "2", "12", "99999999999999999999", "1000000000000000000001"}) {
@@ -152,7 +152,7 @@ TEST(WordDecimalTest, TrailingZerosAsTheScaledValue) {
   EXPECT_TRUE(words::from_decimal("", 0).empty());
 }
 
-TEST(WordDecimalTest, WritesLikeTheLiteralRule) {
+TEST(word_decimal, writes_like_the_literal_rule) {
   random_words rnd(12);
   for (std::size_t n = 0; n <= 40; ++n) {
     SCOPED_TRACE(n);
@@ -171,7 +171,7 @@ TEST(WordDecimalTest, WritesLikeTheLiteralRule) {
   }
 }
 
-TEST(WordDecimalTest, PowersOfTenAndTheirNeighbours) {
+TEST(word_decimal, powers_of_ten_and_their_neighbours) {
   // 10^k - 1, 10^k and 10^k + 1 around the chunk and splitting sizes: the low halves there are all
   // nines or all zeros, and must keep their leading zeros.
   for (const std::size_t k : lengths_around_powers(1300)) {
@@ -190,7 +190,7 @@ TEST(WordDecimalTest, PowersOfTenAndTheirNeighbours) {
   }
 }
 
-TEST(WordDecimalTest, RoundTripsAroundTheThresholds) {
+TEST(word_decimal, round_trips_around_the_thresholds) {
   random_words rnd(13);
   const std::size_t read = words::from_decimal_recursive_digits;
   const std::size_t write_digits = words::to_decimal_recursive_words * words::word_bits * 3 / 10;
@@ -209,7 +209,7 @@ TEST(WordDecimalTest, RoundTripsAroundTheThresholds) {
 }
 
 #if defined(SQRT_DIGITS_HAVE_GMP)
-TEST(WordDecimalTest, AgreesWithGmp) {
+TEST(word_decimal, agrees_with_gmp) {
   random_words rnd(14);
   mpz_t z;
   mpz_init(z);

@@ -51,7 +51,7 @@ using divider =
   return divides(a, b, q, r);
 }
 
-TEST(WordDivideTest, ReciprocalsMatchTheirDefinition) {
+TEST(word_divide, reciprocals_match_their_definition) {
   // v = floor((B^2 - 1) / d) - B exactly when (B + v) * d <= B^2 - 1 < (B + v + 1) * d, i.e. when
   // 0 <= B^2 - 1 - (B + v) * d < d, computed mod B^2 as B^2 - 1 - B * d - v * d.
   random_words rnd(1);
@@ -65,7 +65,7 @@ TEST(WordDivideTest, ReciprocalsMatchTheirDefinition) {
   }
 }
 
-TEST(WordDivideTest, DivideOneAgainstHardwareDivision) {
+TEST(word_divide, divide_one_against_hardware_division) {
   random_words rnd(2);
   const vec divisors = {1,           2,       3,           10,           1000000007,
                         top_bit - 1, top_bit, top_bit + 1, all_ones - 1, all_ones};
@@ -93,7 +93,7 @@ TEST(WordDivideTest, DivideOneAgainstHardwareDivision) {
   }
 }
 
-TEST(WordDivideTest, DivideTwo) {
+TEST(word_divide, divide_two) {
   random_words rnd(3);
   const divider two = [](word* q, word* r, const word* a, std::size_t na, const word* b,
                          std::size_t) { words::divide_2(q, r, a, na, b); };
@@ -138,7 +138,7 @@ vec add_back_dividend(random_words& rnd, const vec& b, std::size_t nc) {
   return a;
 }
 
-TEST(WordDivideTest, SchoolbookAndRecursiveOnSmallShapes) {
+TEST(word_divide, schoolbook_and_recursive_on_small_shapes) {
   random_words rnd(4);
   const divider schoolbook = words::divide_schoolbook;
   const std::vector<std::size_t> leaves = {2, 3, 5};
@@ -160,7 +160,7 @@ TEST(WordDivideTest, SchoolbookAndRecursiveOnSmallShapes) {
   }
 }
 
-TEST(WordDivideTest, AddBackAndEqualTopWords) {
+TEST(word_divide, add_back_and_equal_top_words) {
   random_words rnd(5);
   for (std::size_t nb = 3; nb <= 12; ++nb) {
     for (std::size_t nc = 1; nc <= 6; ++nc) {
@@ -182,7 +182,7 @@ TEST(WordDivideTest, AddBackAndEqualTopWords) {
 }
 
 // Sizes at and around the recursion threshold and its halving points, balanced and not.
-TEST(WordDivideTest, DispatchAroundTheThreshold) {
+TEST(word_divide, dispatch_around_the_threshold) {
   random_words rnd(6);
   const std::size_t t = words::divide_recursive_words;
   for (const std::size_t nb : {t - 1, t, t + 1, 2 * t - 1, 2 * t + 1}) {
@@ -196,7 +196,7 @@ TEST(WordDivideTest, DispatchAroundTheThreshold) {
   }
 }
 
-TEST(WordDivideTest, RecursiveAgreesWithSchoolbookOnLongOperands) {
+TEST(word_divide, recursive_agrees_with_schoolbook_on_long_operands) {
   random_words rnd(7);
   for (const std::size_t nb : {33, 64, 97, 150}) {
     for (const std::size_t na : {nb + 1, 2 * nb - 1, 2 * nb, 3 * nb + 17, 7 * nb + 5}) {
@@ -215,7 +215,7 @@ TEST(WordDivideTest, RecursiveAgreesWithSchoolbookOnLongOperands) {
 }
 
 #if defined(SQRT_DIGITS_HAVE_GMP)
-TEST(WordDivideTest, AgreesWithGmp) {
+TEST(word_divide, agrees_with_gmp) {
   random_words rnd(8);
   mpz_t za, zb, zq, zr;
   mpz_inits(za, zb, zq, zr, nullptr);

@@ -99,7 +99,7 @@ std::vector<std::size_t> sizes_around_thresholds() {
   return sizes;
 }
 
-TEST(WordMultiply, ProcessorKernelMatchesThePortableLoop) {
+TEST(word_multiply, processor_kernel_matches_the_portable_loop) {
 #ifdef WORDS_X86_64
   if (!words::processor_has_mulx_adx()) GTEST_SKIP() << "no BMI2 and ADX here";
   std::mt19937_64 random(7);
@@ -120,7 +120,7 @@ TEST(WordMultiply, ProcessorKernelMatchesThePortableLoop) {
 #endif
 }
 
-TEST(WordMultiply, EachAlgorithmMatchesTheSchoolbookRule) {
+TEST(word_multiply, each_algorithm_matches_the_schoolbook_rule) {
   std::mt19937_64 random(1);
   for (const balanced_algorithm& algorithm : algorithms) {
     for (std::size_t n : sizes_around_thresholds()) {
@@ -139,7 +139,7 @@ TEST(WordMultiply, EachAlgorithmMatchesTheSchoolbookRule) {
 }
 
 // Factors whose every word is all ones make each step's sums and carries as large as they get.
-TEST(WordMultiply, AllOnesFactorsMatchTheSchoolbookRule) {
+TEST(word_multiply, all_ones_factors_match_the_schoolbook_rule) {
   for (const balanced_algorithm& algorithm : algorithms) {
     for (std::size_t n : {std::size_t{5}, std::size_t{64}, words::multiply_toom3_words + 1,
                           3 * words::multiply_toom3_words + 2}) {
@@ -154,7 +154,7 @@ TEST(WordMultiply, AllOnesFactorsMatchTheSchoolbookRule) {
   }
 }
 
-TEST(WordMultiply, TransformOfUnbalancedFactorsMatchesTheSchoolbookRule) {
+TEST(word_multiply, transform_of_unbalanced_factors_matches_the_schoolbook_rule) {
   std::mt19937_64 random(2);
   // Lengths whose sum falls on a power of two, just above one, and far apart; and sums that
   // overfill a power of two by one word up to a half of it, where the transform takes the
@@ -176,7 +176,7 @@ TEST(WordMultiply, TransformOfUnbalancedFactorsMatchesTheSchoolbookRule) {
 // (B^h - 1) b for a b of m <= h / 2 words is a product that overfills h points by m words and is a
 // multiple of B^h - 1: the cyclic convolution of h points gives 0 or its other form, h all-ones
 // words, and subtracting the low words of the product borrows.
-TEST(WordMultiply, TransformOfAMultipleOfTheWrapModulus) {
+TEST(word_multiply, transform_of_a_multiple_of_the_wrap_modulus) {
   std::mt19937_64 random(6);
   const std::size_t shapes[][2] = {{256, 1}, {256, 64}, {256, 128}, {2048, 1000}};
   for (const auto& [h, m] : shapes) {
@@ -188,7 +188,7 @@ TEST(WordMultiply, TransformOfAMultipleOfTheWrapModulus) {
   }
 }
 
-TEST(WordMultiply, MultiplyAndSquareMatchTheSchoolbookRuleAroundEveryThreshold) {
+TEST(word_multiply, multiply_and_square_match_the_schoolbook_rule_around_every_threshold) {
   std::mt19937_64 random(3);
   std::vector<std::size_t> sizes = sizes_around_thresholds();
   for (std::size_t t : {words::multiply_ntt_words, words::square_ntt_words})
@@ -206,7 +206,7 @@ TEST(WordMultiply, MultiplyAndSquareMatchTheSchoolbookRuleAroundEveryThreshold) 
 
 // Unbalanced shapes: a longer factor cut into pieces of the shorter one's length, with a last
 // shorter piece or none, at shorter lengths around the thresholds.
-TEST(WordMultiply, UnbalancedProductsMatchTheSchoolbookRule) {
+TEST(word_multiply, unbalanced_products_match_the_schoolbook_rule) {
   std::mt19937_64 random(4);
   for (std::size_t nb : {words::multiply_karatsuba_words - 1, words::multiply_karatsuba_words,
                          words::multiply_toom3_words + 1, words::multiply_ntt_words}) {
@@ -226,7 +226,7 @@ TEST(WordMultiply, UnbalancedProductsMatchTheSchoolbookRule) {
 // (B^na - 1)(B^nb - 1) = B^(na + nb) - B^na - B^nb + 1; for na >= nb that is the word 1, zero
 // words up to word nb, and all-ones words above, less one at word na. All-ones factors make the
 // transform's coefficients as large as they get, at lengths too long for the schoolbook rule.
-TEST(WordMultiply, LongAllOnesProductsHaveTheirClosedForm) {
+TEST(word_multiply, long_all_ones_products_have_their_closed_form) {
   const std::size_t shapes[][2] = {{20000, 20000}, {30001, 9999}};
   for (const auto& [na, nb] : shapes) {
     sequence expected(na + nb, 0);
@@ -260,7 +260,7 @@ sequence gmp_product(const sequence& a, const sequence& b) {
 }
 
 // A few products of the lengths the transform is for, against GMP.
-TEST(WordMultiply, LongProductsMatchGmp) {
+TEST(word_multiply, long_products_match_gmp) {
   std::mt19937_64 random(5);
   const std::size_t shapes[][2] = {{5200, 5200}, {26000, 25999}, {52000, 52000}, {40000, 3001}};
   for (const auto& [na, nb] : shapes) {
