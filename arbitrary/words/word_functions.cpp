@@ -56,16 +56,31 @@ word bits_at(const word_vector& x, std::size_t at) {
   return v;
 }
 
-// r := p * x - n * y, sized to fit; requires the result to be non-negative.
-void combine(word_vector& r, word p, const word_vector& x, word n, const word_vector& y) {
-  const std::size_t size = std::max(x.size(), y.size()) + 1;
-  r.assign(size, 0);
-  r[x.size()] = mul_vw(r.data(), x.data(), x.size(), p);
-  const word borrow = submul_vvw(r.data(), y.data(), y.size(), n);
-  [[maybe_unused]] const word out =
-      sub_vw(r.data() + y.size(), r.data() + y.size(), size - y.size(), borrow);
-  assert(out == 0);
-  trim(r);
+#if defined(__SIZEOF_INT128__)
+using signed_double_word = __int128;
+#else
+using signed_double_word = std::int64_t;
+#endif
+
+// One pass of Lehmer's update over n words: rx := p * x - q * y and ry := s * y - t * x, the
+// coefficients below 2^(W-2) and both results non-negative. Each step's sum lies within
+// (-2^(2W-1), 2^(2W-1)): a product is below 2^(2W-2) and the carry, the sum shifted down by W, is
+// below 2^(W-1) in magnitude.
+void lehmer_update(word* rx, word* ry, const word* x, const word* y, std::size_t n, word p, word q,
+                   word s, word t) {
+  signed_double_word cx = 0;
+  signed_double_word cy = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto xi = static_cast<signed_double_word>(x[i]);
+    const auto yi = static_cast<signed_double_word>(y[i]);
+    cx += static_cast<signed_double_word>(p) * xi - static_cast<signed_double_word>(q) * yi;
+    cy += static_cast<signed_double_word>(s) * yi - static_cast<signed_double_word>(t) * xi;
+    rx[i] = static_cast<word>(cx);
+    ry[i] = static_cast<word>(cy);
+    cx >>= word_bits;
+    cy >>= word_bits;
+  }
+  assert(cx == 0 && cy == 0);
 }
 
 // The quotient floor(n / d) of two non-negative values, by subtraction when it is small (as it
@@ -177,17 +192,21 @@ word_vector gcd(word_vector x, word_vector y) {
       y = std::move(r);
       continue;
     }
-    // After one step or more, a and b have opposite signs or one is 0 (so have c and d), and the
-    // new pair is non-negative: x' = a x + b y, y' = c x + d y.
+    // After one step or more a and d have one sign, b and c the other (or are 0), and the new
+    // pair x' = a x + b y, y' = c x + d y is non-negative.
     const auto magnitude = [](signed_word v) { return static_cast<word>(v < 0 ? -v : v); };
-    if (b <= 0)
-      combine(nx, magnitude(a), x, magnitude(b), y);
+    const std::size_t n = x.size();
+    y.resize(n, 0);
+    nx.resize(n);
+    ny.resize(n);
+    if (a >= 0 && b <= 0)
+      lehmer_update(nx.data(), ny.data(), x.data(), y.data(), n, magnitude(a), magnitude(b),
+                    magnitude(d), magnitude(c));
     else
-      combine(nx, magnitude(b), y, magnitude(a), x);
-    if (d <= 0)
-      combine(ny, magnitude(c), x, magnitude(d), y);
-    else
-      combine(ny, magnitude(d), y, magnitude(c), x);
+      lehmer_update(ny.data(), nx.data(), x.data(), y.data(), n, magnitude(c), magnitude(d),
+                    magnitude(b), magnitude(a));
+    trim(nx);
+    trim(ny);
     std::swap(x, nx);
     std::swap(y, ny);
     if (compare(x, y) < 0) std::swap(x, y);
