@@ -79,6 +79,7 @@ inline word_vector remainder(const word_vector& x, const word_vector& y) {
 inline word_vector sum(const word_vector& x, const word_vector& y) {
   const word_vector& longer = x.size() >= y.size() ? x : y;
   const word_vector& shorter = x.size() >= y.size() ? y : x;
+  if (shorter.empty()) return longer;
   word_vector r(longer.size() + 1);
   r.back() = add_uneven(r.data(), longer.data(), longer.size(), shorter.data(), shorter.size());
   trim(r);
@@ -88,6 +89,7 @@ inline word_vector sum(const word_vector& x, const word_vector& y) {
 // x - y; requires x >= y.
 inline word_vector difference(const word_vector& x, const word_vector& y) {
   assert(compare(x, y) >= 0);
+  if (y.empty()) return x;
   word_vector r(x.size());
   [[maybe_unused]] const word borrow = sub_uneven(r.data(), x.data(), x.size(), y.data(), y.size());
   assert(borrow == 0);
