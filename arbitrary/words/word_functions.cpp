@@ -96,26 +96,55 @@ word small_quotient(word n, word d) {
 
 // --- Square root ---
 
-void square_root_remainder(const word_vector& x, word_vector& s, word_vector& r) {
+namespace {
+
+// Whether plus < q^2, decided from the top W - 1 bits of q when they decide it: with q in
+// [h * 2^t, (h + 1) * 2^t), q^2 lies in [h^2 * 4^t, (h + 1)^2 * 4^t), and plus against those
+// bounds is floor(plus / 4^t) against h^2 and (h + 1)^2, both below 2^(2W-2). Otherwise (plus
+// within the bounds, about once in 2^(W-2)) by the whole square.
+bool below_square(const word_vector& plus, const word_vector& q) {
+  const std::size_t bits = bit_count(q);
+  if (bits >= word_bits) {
+    const std::size_t t = bits - (word_bits - 1);
+    const auto h = static_cast<double_word>(bits_at(q, t));
+    const word_vector top = shifted_right(plus, 2 * t);
+    if (top.size() > 2) return false;
+    double_word p = 0;
+    for (std::size_t i = top.size(); i-- > 0;)
+      p = p << word_bits | top[i];
+    if (p < h * h) return true;
+    if (p >= (h + 1) * (h + 1)) return false;
+  }
+  return compare(plus, squared(q)) < 0;
+}
+
+// s := floor(sqrt(x)); with remainder, r := x - s^2, otherwise r is left unspecified and the last
+// square is taken only when the bits above do not decide the correction.
+void root(const word_vector& x, word_vector& s, word_vector& r, bool remainder) {
   const std::size_t length = bit_count(x);
   if (length <= word_bits) {
     const word v = x.empty() ? 0 : x[0];
-    const word root = word_root(v);
-    s.assign(root != 0 ? 1 : 0, root);
-    const word rest = v - root * root;
+    const word w = word_root(v);
+    s.assign(w != 0 ? 1 : 0, w);
+    const word rest = v - w * w;
     r.assign(rest != 0 ? 1 : 0, rest);
     return;
   }
   const std::size_t l = (length - 1) / 4;
   word_vector high_root;
   word_vector high_rest;
-  square_root_remainder(shifted_right(x, 2 * l), high_root, high_rest);
+  root(shifted_right(x, 2 * l), high_root, high_rest, true);
   const word_vector a1 = low_bits(shifted_right(x, l), l);
   word_vector q;
   word_vector u;
   divide(sum(shifted_left(high_rest, l), a1), shifted_left(high_root, 1), q, u);
   s = sum(shifted_left(high_root, l), q);
   word_vector plus = sum(shifted_left(u, l), low_bits(x, l));
+  if (!remainder) {
+    // One correction at most, by the analysis above.
+    if (below_square(plus, q)) s = difference(s, one);
+    return;
+  }
   const word_vector minus = squared(q);
   // Only one step is needed when the analysis above holds; the loop keeps the result right if a
   // bound were ever off by one.
@@ -126,10 +155,16 @@ void square_root_remainder(const word_vector& x, word_vector& s, word_vector& r)
   r = difference(plus, minus);
 }
 
+}  // namespace
+
+void square_root_remainder(const word_vector& x, word_vector& s, word_vector& r) {
+  root(x, s, r, true);
+}
+
 word_vector square_root(const word_vector& x) {
   word_vector s;
   word_vector r;
-  square_root_remainder(x, s, r);
+  root(x, s, r, false);
   return s;
 }
 
