@@ -56,12 +56,6 @@ word bits_at(const word_vector& x, std::size_t at) {
   return v;
 }
 
-#if defined(__SIZEOF_INT128__)
-using signed_double_word = __int128;
-#else
-using signed_double_word = std::int64_t;
-#endif
-
 // One pass of Lehmer's update over n words: rx := p * x - q * y and ry := s * y - t * x, the
 // coefficients below 2^(W-2) and both results non-negative. Each step's sum lies within
 // (-2^(2W-1), 2^(2W-1)): a product is below 2^(2W-2) and the carry, the sum shifted down by W, is
