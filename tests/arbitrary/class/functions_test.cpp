@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -322,6 +323,30 @@ TEST_F(functions, div_rem_is_one_truncating_division) {
   const div_rem_result r = div_rem(-7, arbitrary(2));
   EXPECT_TRUE(is_value(r.quotient, -3));
   EXPECT_TRUE(is_value(r.remainder, -1));
+}
+
+// The functions that divide write no trace and wait for no key, though the in-place division of
+// the same operands does both.
+TEST_F(functions, no_function_writes_the_trace_or_waits) {
+  std::ostringstream trace;
+  int waits = 0;
+  const division_trace_scope scope(&trace, [&waits] { ++waits; });
+  const arbitrary a = natural(40);
+  const arbitrary b = natural(7);
+  (void)div_rem(a, b);
+  (void)div_rem(a, 65537);
+  (void)lcm(a, b);
+  (void)pow_mod(a, b, arbitrary(1000003));
+  (void)isqrt(a);
+  (void)gcd(a, b);
+  (void)to_string(a, 7);
+  EXPECT_EQ(trace.str(), "");
+  EXPECT_EQ(waits, 0);
+  arbitrary q = a;
+  arbitrary r;
+  q.divide_remainder(b, r);
+  EXPECT_NE(trace.str(), "");
+  EXPECT_GT(waits, 0);
 }
 
 // --- Shifts, bitwise operations, bit_length ---
