@@ -1,6 +1,8 @@
 // The everyday functions: abs, pow, isqrt, gcd, lcm, pow_mod and div_rem. Signs and errors are
 // settled here, the magnitudes computed by the core, and the result built as a new number.
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include <arbitrary/arbitrary.hpp>
@@ -38,6 +40,12 @@ arbitrary arbitrary_detail::pow(const arbitrary& base, std::uint64_t exponent) {
   // 0 and 1 stay as they are for any exponent, which would otherwise run a long loop for nothing.
   if (m.limbs().size() <= 1 && magnitude::low_u32(m.limbs()) <= 1)
     return number_of(copy_of(m.limbs()), negative);
+  // |base| >= 2 has at least (bits - 1) * exponent + 1 bits in its power; past half the address
+  // space no vector could hold them.
+  const std::uint64_t bits = magnitude::bit_length(m.limbs());
+  constexpr std::uint64_t most_bits = std::numeric_limits<std::size_t>::max() / 2;
+  if (exponent > most_bits / (bits - 1))
+    throw std::length_error("pow: the result would not fit in memory");
   return number_of(magnitude::power(m.limbs(), exponent), negative);
 }
 

@@ -341,7 +341,7 @@ arbitrary shift_right(const arbitrary& a, std::uint64_t bits);
 arbitrary abs(const arbitrary& a);
 
 // base^exponent, for an exponent of any integer type; pow(0, 0) is 1. A negative exponent throws
-// std::domain_error.
+// std::domain_error; a result whose bits would pass half the address space std::length_error.
 template <std::integral T>
 arbitrary pow(const arbitrary& base, T exponent) {
   return arbitrary_detail::pow(base, arbitrary_detail::count_of(exponent, "pow"));
@@ -400,7 +400,8 @@ div_rem_result div_rem(T a, const arbitrary& b) {
 }
 
 // Shifts by a bit count of any integer type: a << n is a * 2^n, a >> n is floor(a / 2^n) (toward
-// negative infinity, so -1 >> n is -1). A negative count throws std::domain_error.
+// negative infinity, so -1 >> n is -1). A negative count throws std::domain_error; a << n of a
+// non-zero a past half the address space in bits std::length_error.
 template <std::integral T>
 arbitrary operator<<(const arbitrary& a, T n) {
   return arbitrary_detail::shift_left(a, arbitrary_detail::count_of(n, "operator<<"));

@@ -257,6 +257,8 @@ TEST(functions_pow, edges_and_exponent_types) {
                        mpz_class("1267650600228229401496703205376")));
   EXPECT_TRUE(is_value(pow(arbitrary(-2), short{31}), mpz_class(INT32_MIN)));
   EXPECT_TRUE(is_value(pow(arbitrary(-3), 3LL), -27));
+  EXPECT_THROW((void)pow(arbitrary(2), std::numeric_limits<std::uint64_t>::max()),
+               std::length_error);
   const arbitrary a(7);
   EXPECT_THROW((void)pow(a, -1), std::domain_error);
   EXPECT_THROW((void)pow(arbitrary(0), std::numeric_limits<std::int64_t>::min()),
