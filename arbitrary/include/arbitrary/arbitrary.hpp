@@ -288,8 +288,9 @@ class division_trace_scope {
 // Free functions found by argument-dependent lookup, also with `using namespace std` in scope:
 // those with two number operands have overloads with a built-in integer on either side, which
 // outrank std::gcd and std::lcm. Every one leaves its operands as they were, returns a new number
-// in the form parse gives for its value (small when it fits in 32 bits), writes no division trace
-// and waits for no key; on an exception (std::bad_alloc included) nothing has changed.
+// in the form parse gives for its value (small when it fits in 32 bits; div_rem's are those of /
+// and %), writes no division trace and waits for no key; on an exception (std::bad_alloc
+// included) nothing has changed.
 
 #include <concepts>
 #include <limits>
@@ -388,7 +389,8 @@ struct div_rem_result {
   arbitrary quotient;
   arbitrary remainder;
 };
-// a / b and a % b from one division; a zero b throws std::domain_error.
+// a / b and a % b from one division, in the forms those give; a zero b throws
+// std::domain_error.
 div_rem_result div_rem(const arbitrary& a, const arbitrary& b);
 template <std::integral T>
 div_rem_result div_rem(const arbitrary& a, T b) {
