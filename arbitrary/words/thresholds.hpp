@@ -134,4 +134,14 @@ constexpr std::size_t from_decimal_recursive_digits = 1000;
 //    20 words:    2.7 by passes,  40 words: 9.1 by passes
 constexpr std::size_t to_decimal_recursive_words = 20;
 
+// ---------------------------------------------------------------------------------------------
+// Text in bases other than ten and the powers of two (word_radix.cpp): the same algorithms as
+// decimal, so the same crossovers until measured on their own.
+// ---------------------------------------------------------------------------------------------
+
+// Numbers of this many words and more are written by halves over powers of the base.
+constexpr std::size_t radix_recursive_words = 20;
+// Digit texts longer than this are read by halves.
+constexpr std::size_t radix_recursive_digits = 1000;
+
 }  // namespace words

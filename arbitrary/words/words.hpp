@@ -32,9 +32,11 @@ namespace words {
 #if defined(__SIZEOF_INT128__)
 using word = std::uint64_t;
 using double_word = unsigned __int128;
+using signed_double_word = __int128;
 #else
 using word = std::uint32_t;
 using double_word = std::uint64_t;
+using signed_double_word = std::int64_t;
 #endif
 
 constexpr unsigned word_bits = 8 * sizeof(word);

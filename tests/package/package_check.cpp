@@ -67,6 +67,52 @@ bool integer_type_agrees() {
   return ok;
 }
 
+// The free functions of the package on a and b (the values p and q): text in another base, isqrt,
+// gcd, lcm, pow, pow_mod, div_rem, the shifts and the bitwise operations.
+bool functions_agree(const std::string& x, const std::string& y, const arbitrary& a,
+                     const arbitrary& b, const mpz_class& p, const mpz_class& q, int trial) {
+  const int base = 2 + trial % 35;
+  const mpz_class magnitude = abs(p);
+  mpz_class root;
+  mpz_sqrt(root.get_mpz_t(), magnitude.get_mpz_t());
+  mpz_class g;
+  mpz_gcd(g.get_mpz_t(), p.get_mpz_t(), q.get_mpz_t());
+  mpz_class l;
+  mpz_lcm(l.get_mpz_t(), p.get_mpz_t(), q.get_mpz_t());
+  const unsigned shift = static_cast<unsigned>(trial % 200);
+  mpz_class left;
+  mpz_mul_2exp(left.get_mpz_t(), p.get_mpz_t(), shift);
+  mpz_class right;
+  mpz_fdiv_q_2exp(right.get_mpz_t(), p.get_mpz_t(), shift);
+  mpz_class power;
+  mpz_pow_ui(power.get_mpz_t(), p.get_mpz_t(), static_cast<unsigned long>(trial % 7));
+  bool ok = to_string(a, base) == p.get_str(base) &&
+            to_string(arbitrary::parse(p.get_str(base), base)) == p.get_str();
+  if (!ok) std::cerr << "package_check: " << x << " in base " << base << " does not round-trip\n";
+  ok = ok && agree("isqrt of abs", x, "", to_string(isqrt(abs(a))), root) &&
+       agree("gcd", x, y, to_string(gcd(a, b)), g) && agree("lcm", x, y, to_string(lcm(a, b)), l) &&
+       agree("<<", x, std::to_string(shift), to_string(a << shift), left) &&
+       agree(">>", x, std::to_string(shift), to_string(a >> shift), right) &&
+       agree("pow", x, std::to_string(trial % 7), to_string(pow(a, trial % 7)), power) &&
+       agree("&", x, y, to_string(a & b), p & q) && agree("|", x, y, to_string(a | b), p | q) &&
+       agree("^", x, y, to_string(a ^ b), p ^ q);
+  if (ok && q != 0) {
+    // The exponent: the top 256 bits of |a| at most, to keep the long trials short.
+    const std::uint64_t bits = bit_length(a);
+    const std::uint64_t drop = bits > 256 ? bits - 256 : 0;
+    const arbitrary e = abs(a) >> drop;
+    mpz_class exponent;
+    mpz_fdiv_q_2exp(exponent.get_mpz_t(), magnitude.get_mpz_t(), drop);
+    mpz_class r;
+    mpz_powm(r.get_mpz_t(), p.get_mpz_t(), exponent.get_mpz_t(), q.get_mpz_t());
+    const div_rem_result qr = div_rem(a, b);
+    ok = agree("pow_mod |a| mod", x, y, to_string(pow_mod(a, e, b)), r) &&
+         agree("div_rem quotient", x, y, to_string(qr.quotient), p / q) &&
+         agree("div_rem remainder", x, y, to_string(qr.remainder), p % q);
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main() {
@@ -97,6 +143,7 @@ int main() {
       } catch (const std::domain_error&) {
       }
     }
+    if (ok && trial % 4 == 0) ok = functions_agree(x, y, a, b, p, q, trial);
     if (!ok) return 1;
   }
   if (!integer_type_agrees()) return 1;

@@ -207,6 +207,10 @@ class arbitrary {
   // nothing else. The small form when the value fits in 32 bits, otherwise the normalized big
   // form. Throws std::invalid_argument naming the text (its first bytes) for any other text.
   static arbitrary parse(std::string_view text);
+  // The same in base 2..36 (radix_text.cpp): an optional sign, then one or more digits '0'..'9'
+  // and letters of either case, each below base. Throws std::invalid_argument for other text and
+  // for a base outside 2..36.
+  static arbitrary parse(std::string_view text, int base);
 
   // --- Built-in integers (builtin_integers.cpp) ---
 
@@ -537,3 +541,195 @@ struct std::numeric_limits<arbitrary> {
   static constexpr bool tinyness_before = false;
   static constexpr std::float_round_style round_style = std::round_toward_zero;
 };
+
+// --- Functions ---
+//
+// Free functions found by argument-dependent lookup, also with `using namespace std` in scope:
+// those with two number operands have overloads with a built-in integer on either side, which
+// outrank std::gcd and std::lcm. Every one leaves its operands as they were, returns a new number
+// in the form parse gives for its value (small when it fits in 32 bits; div_rem's are those of /
+// and %), writes no division trace and waits for no key; on an exception (std::bad_alloc
+// included) nothing has changed.
+
+#include <concepts>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+
+namespace arbitrary_detail {
+
+// The number -m when negative, else m (number_theory.cpp).
+arbitrary from_magnitude(std::uint64_t m, bool negative);
+
+// A built-in integer as a number, exactly.
+template <builtin_integer T>
+arbitrary to_number(T n) {
+  return arbitrary(n);
+}
+
+inline const arbitrary& to_number(const arbitrary& a) {
+  return a;
+}
+
+// A count (an exponent or a shift) of a built-in integer type as unsigned, a count beyond
+// 2^64 - 1 as 2^64 - 1, which no result can reach either; a negative count throws
+// std::domain_error naming what.
+template <builtin_integer T>
+std::uint64_t count_of(T n, const char* what) {
+  if constexpr (is_signed_integer<T>) {
+    if (n < 0) throw std::domain_error(std::string(what) + ": negative count");
+  }
+  if constexpr (sizeof(T) > sizeof(std::uint64_t)) {
+    if (n > static_cast<T>(std::numeric_limits<std::uint64_t>::max()))
+      return std::numeric_limits<std::uint64_t>::max();
+  }
+  return static_cast<std::uint64_t>(n);
+}
+
+// A number operand or a built-in integer.
+template <class T>
+concept operand = std::same_as<std::remove_cvref_t<T>, arbitrary> || builtin_integer<T>;
+
+arbitrary pow(const arbitrary& base, std::uint64_t exponent);
+arbitrary shift_left(const arbitrary& a, std::uint64_t bits);
+arbitrary shift_right(const arbitrary& a, std::uint64_t bits);
+
+}  // namespace arbitrary_detail
+
+// |a|.
+arbitrary abs(const arbitrary& a);
+
+// base^exponent, for an exponent of any integer type; pow(0, 0) is 1. A negative exponent throws
+// std::domain_error; a result whose bits would pass half the address space std::length_error.
+template <arbitrary_detail::builtin_integer T>
+arbitrary pow(const arbitrary& base, T exponent) {
+  return arbitrary_detail::pow(base, arbitrary_detail::count_of(exponent, "pow"));
+}
+
+// floor(sqrt(a)); a negative a throws std::domain_error.
+arbitrary isqrt(const arbitrary& a);
+
+// The greatest common divisor and the least common multiple, both non-negative; gcd(0, 0) and
+// lcm(x, 0) are 0.
+arbitrary gcd(const arbitrary& a, const arbitrary& b);
+arbitrary lcm(const arbitrary& a, const arbitrary& b);
+template <arbitrary_detail::builtin_integer T>
+arbitrary gcd(const arbitrary& a, T b) {
+  return gcd(a, arbitrary_detail::to_number(b));
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary gcd(T a, const arbitrary& b) {
+  return gcd(arbitrary_detail::to_number(a), b);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary lcm(const arbitrary& a, T b) {
+  return lcm(a, arbitrary_detail::to_number(b));
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary lcm(T a, const arbitrary& b) {
+  return lcm(arbitrary_detail::to_number(a), b);
+}
+
+// base^exponent mod |modulus|, in [0, |modulus|); a negative base is taken mod |modulus| first.
+// A zero modulus or a negative exponent throws std::domain_error.
+arbitrary pow_mod(const arbitrary& base, const arbitrary& exponent, const arbitrary& modulus);
+template <arbitrary_detail::operand B, arbitrary_detail::operand E, arbitrary_detail::operand M>
+requires(!(std::same_as<std::remove_cvref_t<B>, arbitrary> &&
+           std::same_as<std::remove_cvref_t<E>, arbitrary> &&
+           std::same_as<std::remove_cvref_t<M>, arbitrary>)) arbitrary
+    pow_mod(const B& base, const E& exponent, const M& modulus) {
+  return pow_mod(arbitrary_detail::to_number(base), arbitrary_detail::to_number(exponent),
+                 arbitrary_detail::to_number(modulus));
+}
+
+// The quotient and remainder of one truncating division: a / b and a % b.
+struct div_rem_result {
+  arbitrary quotient;
+  arbitrary remainder;
+};
+// a / b and a % b from one division, in the forms those give; a zero b throws
+// std::domain_error.
+div_rem_result div_rem(const arbitrary& a, const arbitrary& b);
+template <arbitrary_detail::builtin_integer T>
+div_rem_result div_rem(const arbitrary& a, T b) {
+  return div_rem(a, arbitrary_detail::to_number(b));
+}
+template <arbitrary_detail::builtin_integer T>
+div_rem_result div_rem(T a, const arbitrary& b) {
+  return div_rem(arbitrary_detail::to_number(a), b);
+}
+
+// Shifts by a bit count of any integer type: a << n is a * 2^n, a >> n is floor(a / 2^n) (toward
+// negative infinity, so -1 >> n is -1). A negative count throws std::domain_error; a << n of a
+// non-zero a past half the address space in bits std::length_error.
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator<<(const arbitrary& a, T n) {
+  return arbitrary_detail::shift_left(a, arbitrary_detail::count_of(n, "operator<<"));
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator>>(const arbitrary& a, T n) {
+  return arbitrary_detail::shift_right(a, arbitrary_detail::count_of(n, "operator>>"));
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator<<=(arbitrary& a, T n) {
+  a = a << n;
+  return a;
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator>>=(arbitrary& a, T n) {
+  a = a >> n;
+  return a;
+}
+
+// Bitwise operations on two's complement with the sign bit repeated without end: ~a is -a - 1,
+// and a negative operand has infinitely many one bits above its own.
+arbitrary operator&(const arbitrary& a, const arbitrary& b);
+arbitrary operator|(const arbitrary& a, const arbitrary& b);
+arbitrary operator^(const arbitrary& a, const arbitrary& b);
+arbitrary operator~(const arbitrary& a);
+arbitrary& operator&=(arbitrary& a, const arbitrary& b);
+arbitrary& operator|=(arbitrary& a, const arbitrary& b);
+arbitrary& operator^=(arbitrary& a, const arbitrary& b);
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator&(const arbitrary& a, T b) {
+  return a & arbitrary_detail::to_number(b);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator&(T a, const arbitrary& b) {
+  return arbitrary_detail::to_number(a) & b;
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator|(const arbitrary& a, T b) {
+  return a | arbitrary_detail::to_number(b);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator|(T a, const arbitrary& b) {
+  return arbitrary_detail::to_number(a) | b;
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator^(const arbitrary& a, T b) {
+  return a ^ arbitrary_detail::to_number(b);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary operator^(T a, const arbitrary& b) {
+  return arbitrary_detail::to_number(a) ^ b;
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator&=(arbitrary& a, T b) {
+  return a &= arbitrary_detail::to_number(b);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator|=(arbitrary& a, T b) {
+  return a |= arbitrary_detail::to_number(b);
+}
+template <arbitrary_detail::builtin_integer T>
+arbitrary& operator^=(arbitrary& a, T b) {
+  return a ^= arbitrary_detail::to_number(b);
+}
+
+// The bits of |a|: 0 for 0.
+std::uint64_t bit_length(const arbitrary& a);
+
+// The digits of a in base 2..36, lower-case letters above 9, '-' first when negative; parse(text,
+// base) reads them back. A base outside 2..36 throws std::invalid_argument.
+std::string to_string(const arbitrary& a, int base);

@@ -11,12 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "failing_allocation.hpp"
 #include "magnitude.hpp"
-
-// refusing_new.cpp: operator new grants n more allocations, then refuses one (and the limit
-// lifts); a negative n lifts the limit. allocation_refused says whether it has refused one since.
-void grant_allocations(long n);
-bool allocation_refused();
 
 namespace {
 
@@ -44,14 +40,14 @@ int refuse_each_allocation(const failure_case& c, const std::string& expected) {
     bool threw = false;
     bool met_refusal = false;
     std::thread([&] {
-      grant_allocations(refused);
+      failing_allocation::arm(refused);
       try {
         c.run(z);
       } catch (const std::bad_alloc&) {
         threw = true;
       }
-      met_refusal = allocation_refused();
-      grant_allocations(-1);
+      met_refusal = failing_allocation::failed();
+      failing_allocation::disarm();
     }).join();
     if (threw) {
       ++threw_count;

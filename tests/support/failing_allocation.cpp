@@ -11,10 +11,12 @@ namespace {
 
 // Allocations left before the one that fails; negative when none is to fail.
 std::atomic<long> allocations_left{-1};
+std::atomic<bool> has_failed{false};
 
 }  // namespace
 
 void failing_allocation::arm(long k) {
+  has_failed.store(false);
   allocations_left.store(k);
 }
 
@@ -22,9 +24,15 @@ void failing_allocation::disarm() {
   allocations_left.store(-1);
 }
 
+bool failing_allocation::failed() {
+  return has_failed.load();
+}
+
 void* operator new(std::size_t size) {
-  if (allocations_left.load(std::memory_order_relaxed) >= 0 && allocations_left.fetch_sub(1) == 0)
+  if (allocations_left.load(std::memory_order_relaxed) >= 0 && allocations_left.fetch_sub(1) == 0) {
+    has_failed.store(true);
     throw std::bad_alloc();
+  }
   if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
   throw std::bad_alloc();
 }

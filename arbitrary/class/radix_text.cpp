@@ -1,0 +1,63 @@
+// Text in every base from 2 to 36: which bytes are digits, the sign and the form here, the value
+// work in the core (to_radix, from_radix); base 10 is the decimal text's own.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <arbitrary/arbitrary.hpp>
+#include "class_support.hpp"
+#include "function_support.hpp"
+#include "magnitude.hpp"
+
+namespace {
+
+// base as unsigned; outside 2..36 it throws std::invalid_argument naming where.
+unsigned checked_base(int base, const char* where) {
+  if (base < 2 || base > 36)
+    throw std::invalid_argument(std::string(where) + ": base " + std::to_string(base) +
+                                " is outside 2..36");
+  return static_cast<unsigned>(base);
+}
+
+// Whether c is a digit of base: '0'..'9', then letters of either case.
+bool is_digit_of(char c, unsigned base) {
+  unsigned value = 36;
+  if (c >= '0' && c <= '9')
+    value = static_cast<unsigned>(c - '0');
+  else if (c >= 'a' && c <= 'z')
+    value = static_cast<unsigned>(c - 'a') + 10;
+  else if (c >= 'A' && c <= 'Z')
+    value = static_cast<unsigned>(c - 'A') + 10;
+  return value < base;
+}
+
+}  // namespace
+
+arbitrary arbitrary::parse(std::string_view text, int base) {
+  const unsigned b = checked_base(base, "arbitrary::parse");
+  if (b == 10) return parse(text);
+  std::string_view digits = text;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  bool valid = !digits.empty();
+  for (const char c : digits)
+    valid = valid && is_digit_of(c, b);
+  if (!valid) {
+    // The decimal parse's message quotes the text the same way.
+    std::string shown(text.substr(0, 40));
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+    throw std::invalid_argument("arbitrary::parse: not an integer in base " + std::to_string(base) +
+                                ": \"" + shown + "\"" + (text.size() > 40 ? "..." : ""));
+  }
+  return function_support::number_of(magnitude::from_radix(digits, b), negative);
+}
+
+std::string to_string(const arbitrary& a, int base) {
+  const unsigned b = checked_base(base, "to_string");
+  if (b == 10) return to_string(a);
+  const class_support::magnitude_of m(a);
+  std::string text = magnitude::to_radix(m.limbs(), b);
+  if (a.is_negative() && text != "0") text.insert(text.begin(), '-');
+  return text;
+}

@@ -1,0 +1,422 @@
+// The square root, the greatest common divisor and the powers of word vectors.
+//
+// Square root with remainder (Zimmermann's "Karatsuba square root"). For x of L bits with
+// L > W, take l = floor((L - 1) / 4) and split x = h * 2^(2l) + a1 * 2^l + a0 with a1, a0 below
+// 2^l. h has at least 2l + 1 bits, so its root s' is at least 2^l. With (s', r') the root and
+// remainder of h, and (q, u) the quotient and remainder of (r' * 2^l + a1) / (2 s'), the root of x
+// is s' * 2^l + q or one less, and its remainder u * 2^l + a0 - q^2 shows which: when that is
+// negative, s := s - 1 and r := r + 2s + 1. Each level divides about L/2 bits by L/4 and squares
+// L/4 bits, so the root costs a few products of its own size.
+#include "word_functions.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace words {
+
+namespace {
+
+using signed_word = std::make_signed_t<word>;
+
+const word_vector one{1};
+
+// floor(sqrt(x)) of one word: the floating-point root, then corrected by whole steps (the double
+// holds the root to within a unit or two).
+word word_root(word x) {
+  auto s = static_cast<word>(std::sqrt(static_cast<double>(x)));
+  while (static_cast<double_word>(s) * s > x)
+    --s;
+  while (static_cast<double_word>(s + 1) * (s + 1) <= x)
+    ++s;
+  return s;
+}
+
+// gcd of two words, by Euclid's algorithm.
+word word_gcd(word x, word y) {
+  while (y != 0) {
+    const word r = x % y;
+    x = y;
+    y = r;
+  }
+  return x;
+}
+
+// The bits of x from position at up, at most W of them: floor(x / 2^at) mod 2^W.
+word bits_at(const word_vector& x, std::size_t at) {
+  const std::size_t i = at / word_bits;
+  const auto s = static_cast<unsigned>(at % word_bits);
+  if (i >= x.size()) return 0;
+  word v = x[i] >> s;
+  if (s != 0 && i + 1 < x.size()) v |= x[i + 1] << (word_bits - s);
+  return v;
+}
+
+// One pass of Lehmer's update over n words: rx := p * x - q * y and ry := s * y - t * x, the
+// coefficients below 2^(W-2) and both results non-negative. Each step's sum lies within
+// (-2^(2W-1), 2^(2W-1)): a product is below 2^(2W-2) and the carry, the sum shifted down by W, is
+// below 2^(W-1) in magnitude.
+void lehmer_update(word* rx, word* ry, const word* x, const word* y, std::size_t n, word p, word q,
+                   word s, word t) {
+  signed_double_word cx = 0;
+  signed_double_word cy = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto xi = static_cast<signed_double_word>(x[i]);
+    const auto yi = static_cast<signed_double_word>(y[i]);
+    cx += static_cast<signed_double_word>(p) * xi - static_cast<signed_double_word>(q) * yi;
+    cy += static_cast<signed_double_word>(s) * yi - static_cast<signed_double_word>(t) * xi;
+    rx[i] = static_cast<word>(cx);
+    ry[i] = static_cast<word>(cy);
+    cx >>= word_bits;
+    cy >>= word_bits;
+  }
+  assert(cx == 0 && cy == 0);
+}
+
+// The quotient floor(n / d) of two non-negative values, by subtraction when it is small (as it
+// mostly is in Euclid's algorithm).
+word small_quotient(word n, word d) {
+  if (n < d) return 0;
+  if (n - d < d) return 1;
+  if (n - 2 * d < d) return 2;
+  return n / d;
+}
+
+}  // namespace
+
+// --- Square root ---
+
+namespace {
+
+// Whether plus < q^2, decided from the top W - 1 bits of q when they decide it: with q in
+// [h * 2^t, (h + 1) * 2^t), q^2 lies in [h^2 * 4^t, (h + 1)^2 * 4^t), and plus against those
+// bounds is floor(plus / 4^t) against h^2 and (h + 1)^2, both below 2^(2W-2). Otherwise (plus
+// within the bounds, about once in 2^(W-2)) by the whole square.
+bool below_square(const word_vector& plus, const word_vector& q) {
+  const std::size_t bits = bit_count(q);
+  if (bits >= word_bits) {
+    const std::size_t t = bits - (word_bits - 1);
+    const auto h = static_cast<double_word>(bits_at(q, t));
+    const word_vector top = shifted_right(plus, 2 * t);
+    if (top.size() > 2) return false;
+    double_word p = 0;
+    for (std::size_t i = top.size(); i-- > 0;)
+      p = p << word_bits | top[i];
+    if (p < h * h) return true;
+    if (p >= (h + 1) * (h + 1)) return false;
+  }
+  return compare(plus, squared(q)) < 0;
+}
+
+// s := floor(sqrt(x)); with remainder, r := x - s^2, otherwise r is left unspecified and the last
+// square is taken only when the bits above do not decide the correction.
+void root(const word_vector& x, word_vector& s, word_vector& r, bool remainder) {
+  const std::size_t length = bit_count(x);
+  if (length <= word_bits) {
+    const word v = x.empty() ? 0 : x[0];
+    const word w = word_root(v);
+    s.assign(w != 0 ? 1 : 0, w);
+    const word rest = v - w * w;
+    r.assign(rest != 0 ? 1 : 0, rest);
+    return;
+  }
+  const std::size_t l = (length - 1) / 4;
+  word_vector high_root;
+  word_vector high_rest;
+  root(shifted_right(x, 2 * l), high_root, high_rest, true);
+  const word_vector a1 = low_bits(shifted_right(x, l), l);
+  word_vector q;
+  word_vector u;
+  divide(sum(shifted_left(high_rest, l), a1), shifted_left(high_root, 1), q, u);
+  s = sum(shifted_left(high_root, l), q);
+  word_vector plus = sum(shifted_left(u, l), low_bits(x, l));
+  if (!remainder) {
+    // One correction at most, by the analysis above.
+    if (below_square(plus, q)) s = difference(s, one);
+    return;
+  }
+  const word_vector minus = squared(q);
+  // Only one step is needed when the analysis above holds; the loop keeps the result right if a
+  // bound were ever off by one.
+  while (compare(plus, minus) < 0) {
+    s = difference(s, one);
+    plus = sum(plus, sum(shifted_left(s, 1), one));
+  }
+  r = difference(plus, minus);
+}
+
+}  // namespace
+
+void square_root_remainder(const word_vector& x, word_vector& s, word_vector& r) {
+  root(x, s, r, true);
+}
+
+word_vector square_root(const word_vector& x) {
+  word_vector s;
+  word_vector r;
+  root(x, s, r, false);
+  return s;
+}
+
+// --- Greatest common divisor ---
+
+word_vector gcd_euclid(word_vector x, word_vector y) {
+  while (!y.empty()) {
+    word_vector r = remainder(x, y);
+    x = std::move(y);
+    y = std::move(r);
+  }
+  return x;
+}
+
+// Lehmer's step (Knuth's Algorithm L): x^, y^ are the top p = W - 2 bits of x and the bits of y
+// at the same place. Euclid's algorithm on x^ + A / y^ + C and x^ + B / y^ + D brackets the true
+// quotients; while both give the same quotient it is the true one, and the cofactors A..D (below
+// 2^p in magnitude) then map (x, y) to the pair that many steps further on.
+word_vector gcd(word_vector x, word_vector y) {
+  if (compare(x, y) < 0) std::swap(x, y);
+  constexpr unsigned p = word_bits - 2;
+  word_vector nx;
+  word_vector ny;
+  while (y.size() > 1) {
+    const std::size_t at = bit_count(x) - p;
+    auto xh = static_cast<signed_word>(bits_at(x, at) & ((word{1} << p) - 1));
+    auto yh = static_cast<signed_word>(bits_at(y, at) & ((word{1} << p) - 1));
+    signed_word a = 1;
+    signed_word b = 0;
+    signed_word c = 0;
+    signed_word d = 1;
+    while (true) {
+      // Every sum below lies in [0, 2^(p+1)) while the quotients agree; a sign or a zero divisor
+      // ends the pass all the same.
+      const signed_word n1 = xh + a;
+      const signed_word d1 = yh + c;
+      const signed_word n2 = xh + b;
+      const signed_word d2 = yh + d;
+      if (n1 < 0 || d1 <= 0 || n2 < 0 || d2 <= 0) break;
+      const word q = small_quotient(static_cast<word>(n1), static_cast<word>(d1));
+      // q == floor(n2 / d2) exactly when q * d2 <= n2 < (q + 1) * d2.
+      const double_word qd = static_cast<double_word>(q) * static_cast<word>(d2);
+      if (qd > static_cast<word>(n2) ||
+          static_cast<word>(n2) - static_cast<word>(qd) >= static_cast<word>(d2))
+        break;
+      const auto sq = static_cast<signed_word>(q);
+      const signed_word t1 = a - sq * c;
+      a = c;
+      c = t1;
+      const signed_word t2 = b - sq * d;
+      b = d;
+      d = t2;
+      const signed_word t3 = xh - sq * yh;
+      xh = yh;
+      yh = t3;
+    }
+    if (b == 0) {
+      word_vector r = remainder(x, y);
+      x = std::move(y);
+      y = std::move(r);
+      continue;
+    }
+    // After one step or more a and d have one sign, b and c the other (or are 0), and the new
+    // pair x' = a x + b y, y' = c x + d y is non-negative.
+    const auto magnitude = [](signed_word v) { return static_cast<word>(v < 0 ? -v : v); };
+    const std::size_t n = x.size();
+    y.resize(n, 0);
+    nx.resize(n);
+    ny.resize(n);
+    if (a >= 0 && b <= 0)
+      lehmer_update(nx.data(), ny.data(), x.data(), y.data(), n, magnitude(a), magnitude(b),
+                    magnitude(d), magnitude(c));
+    else
+      lehmer_update(ny.data(), nx.data(), x.data(), y.data(), n, magnitude(c), magnitude(d),
+                    magnitude(b), magnitude(a));
+    trim(nx);
+    trim(ny);
+    std::swap(x, nx);
+    std::swap(y, ny);
+    if (compare(x, y) < 0) std::swap(x, y);
+  }
+  if (y.empty()) return x;
+  word_vector quotient(x.size());
+  const word r = divide_1(quotient.data(), x.data(), x.size(), y[0]);
+  const word g = word_gcd(y[0], r);
+  return word_vector{g};
+}
+
+// --- Powers ---
+
+word_vector power(const word_vector& x, std::uint64_t e) {
+  if (e == 0) return one;
+  if (x.empty()) return {};
+  word_vector r = x;
+  for (int bit = std::bit_width(e) - 2; bit >= 0; --bit) {
+    r = squared(r);
+    if ((e >> bit) & 1) r = product(r, x);
+  }
+  return r;
+}
+
+namespace {
+
+// Residues of a modulus of n words as n words each, and the two products the exponentiation
+// needs; Montgomery's form for odd moduli, plain residues with a division for even ones.
+class residues {
+ public:
+  explicit residues(const word_vector& m) : m_(m), n_(m.size()), t_(2 * n_ + 1) {
+    if ((m[0] & 1) != 0) {
+      // -m^-1 mod 2^W by Newton's iteration: m0 is its own inverse mod 8, and every step doubles
+      // the bits that are right.
+      word inverse = m[0];
+      for (unsigned bits = 3; bits < word_bits; bits *= 2)
+        inverse *= 2 - m[0] * inverse;
+      minus_inverse_ = 0 - inverse;
+      montgomery_ = true;
+    }
+  }
+
+  std::size_t size() const { return n_; }
+
+  // The residue of x < m in this form: x * 2^(nW) mod m for Montgomery's.
+  word_vector enter(const word_vector& x) const {
+    word_vector r = montgomery_ ? remainder(shifted_left(x, n_ * word_bits), m_) : x;
+    r.resize(n_, 0);
+    return r;
+  }
+
+  // The value of residue x, trimmed.
+  word_vector leave(const word_vector& x) {
+    word_vector r(n_);
+    if (montgomery_) {
+      std::fill(t_.begin(), t_.end(), word{0});
+      std::copy(x.begin(), x.end(), t_.begin());
+      reduce(r.data());
+    } else {
+      r = x;
+    }
+    trim(r);
+    return r;
+  }
+
+  // r := x * y in this form; r may be x or y.
+  void multiply(word* r, const word* x, const word* y) {
+    if (x == y)
+      words::square(t_.data(), x, n_);
+    else
+      words::multiply(t_.data(), x, n_, y, n_);
+    reduce(r);
+  }
+
+ private:
+  // r[0, n) := t[0, 2n) / 2^(nW) mod m (Montgomery) or t mod m (plain). Montgomery's step i adds
+  // the multiple of m that clears word i; its carry out belongs at word i + n and is kept in
+  // word i, which is zero from then on, and added with the upper half at the end. The sum is below
+  // 2m, so one subtraction at most brings it below m.
+  void reduce(word* r) {
+    if (!montgomery_) {
+      quotient_.resize(n_ + 1);
+      remainder_.resize(n_);
+      const std::size_t nt = std::max(significant(t_.data(), 2 * n_), n_);
+      words::divide(quotient_.data(), remainder_.data(), t_.data(), nt, m_.data(), n_);
+      std::copy(remainder_.begin(), remainder_.end(), r);
+      return;
+    }
+    word* const t = t_.data();
+    for (std::size_t i = 0; i < n_; ++i)
+      t[i] = addmul_vvw(t + i, m_.data(), n_, t[i] * minus_inverse_);
+    const word carry = add_vv(r, t + n_, t, n_);
+    if (carry != 0 || words::compare(r, m_.data(), n_) >= 0) sub_vv(r, r, m_.data(), n_);
+  }
+
+  const word_vector& m_;
+  std::size_t n_;
+  word_vector t_;
+  word_vector quotient_;
+  word_vector remainder_;
+  bool montgomery_ = false;
+  word minus_inverse_ = 0;
+};
+
+// The window of the sliding-window exponentiation for an exponent of this many bits: the width
+// that balances the table's 2^(k-1) products against the one product per k bits it saves.
+unsigned window_bits(std::size_t exponent_bits) {
+  if (exponent_bits <= 16) return 1;
+  if (exponent_bits <= 64) return 3;
+  if (exponent_bits <= 256) return 4;
+  if (exponent_bits <= 1024) return 5;
+  return 6;
+}
+
+bool bit_of(const word_vector& x, std::size_t i) {
+  return ((x[i / word_bits] >> (i % word_bits)) & 1) != 0;
+}
+
+word_vector power_in(residues& form, const word_vector& x, const word_vector& e) {
+  const std::size_t n = form.size();
+  const std::size_t bits = bit_count(e);
+  const unsigned k = window_bits(bits);
+  // table[i] = x^(2i + 1).
+  std::vector<word_vector> table(std::size_t{1} << (k - 1));
+  table[0] = form.enter(x);
+  if (table.size() > 1) {
+    word_vector x2(n);
+    form.multiply(x2.data(), table[0].data(), table[0].data());
+    for (std::size_t i = 1; i < table.size(); ++i) {
+      table[i].resize(n);
+      form.multiply(table[i].data(), table[i - 1].data(), x2.data());
+    }
+  }
+  word_vector r;
+  // From the top bit down: a zero bit squares; a one starts a window of at most k bits that ends
+  // in a one, squared in and multiplied by its odd power.
+  std::size_t i = bits;
+  while (i > 0) {
+    if (!bit_of(e, i - 1)) {
+      form.multiply(r.data(), r.data(), r.data());
+      --i;
+      continue;
+    }
+    std::size_t low = i > k ? i - k : 0;
+    while (!bit_of(e, low))
+      ++low;
+    std::size_t value = 0;
+    for (std::size_t j = i; j-- > low;)
+      value = value << 1 | (bit_of(e, j) ? 1 : 0);
+    if (r.empty()) {
+      r = table[value / 2];
+    } else {
+      for (std::size_t j = low; j < i; ++j)
+        form.multiply(r.data(), r.data(), r.data());
+      form.multiply(r.data(), r.data(), table[value / 2].data());
+    }
+    i = low;
+  }
+  return form.leave(r);
+}
+
+}  // namespace
+
+word_vector power_mod(const word_vector& x, const word_vector& e, const word_vector& m) {
+  assert(!m.empty() && compare(x, m) < 0);
+  if (m == one) return {};
+  if (e.empty()) return one;
+  if (x.empty()) return {};
+  residues form(m);
+  return power_in(form, x, e);
+}
+
+word_vector power_mod_by_division(const word_vector& x, const word_vector& e,
+                                  const word_vector& m) {
+  assert(!m.empty() && compare(x, m) < 0);
+  word_vector r = remainder(one, m);
+  for (std::size_t i = bit_count(e); i-- > 0;) {
+    r = remainder(squared(r), m);
+    if (bit_of(e, i)) r = remainder(product(r, x), m);
+  }
+  return r;
+}
+
+}  // namespace words

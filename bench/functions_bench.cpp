@@ -1,0 +1,164 @@
+// The free functions beside GMP's equivalents: isqrt beside mpz_sqrt, gcd beside mpz_gcd, pow_mod
+// beside mpz_powm, to_string in base 16 and base 7 beside mpz_get_str, at the sizes their
+// performance targets name and a few around them.
+//
+// Named as in arbitrary_bench.cpp: BM_<operation>_arbitrary/<digits> and BM_<operation>_gmp/
+// <digits>, registered one after the other. Operands are random with a fixed seed, the same
+// values on both sides, of exactly that many decimal digits; pow_mod's base, exponent and odd
+// modulus all have that many (617 digits are 2048 bits).
+#include <benchmark/benchmark.h>
+#include <gmp.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+
+#include <arbitrary/arbitrary.hpp>
+
+namespace {
+
+// count decimal digits, the first one non-zero.
+std::string decimal_text(std::size_t count, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::string text(count, '0');
+  for (auto& c : text)
+    c = static_cast<char>('0' + digit(random));
+  if (text[0] == '0') text[0] = '1';
+  return text;
+}
+
+// A random number held both ways.
+struct operand {
+  operand(std::size_t digits, std::uint32_t seed, bool odd = false) {
+    std::string text = decimal_text(digits, seed);
+    if (odd && (text.back() - '0') % 2 == 0) ++text.back();
+    ours = arbitrary::parse(text);
+    mpz_init_set_str(gmp, text.c_str(), 10);
+  }
+  ~operand() { mpz_clear(gmp); }
+  operand(const operand&) = delete;
+  operand& operator=(const operand&) = delete;
+  arbitrary ours;
+  mpz_t gmp;
+};
+
+std::size_t digits_of(const benchmark::State& state) {
+  return static_cast<std::size_t>(state.range(0));
+}
+
+void isqrt_arbitrary(benchmark::State& state) {
+  const operand a(digits_of(state), 1);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(isqrt(a.ours));
+}
+
+void isqrt_gmp(benchmark::State& state) {
+  const operand a(digits_of(state), 1);
+  mpz_t r;
+  mpz_init(r);
+  for (auto _ : state) {
+    mpz_sqrt(r, a.gmp);
+    benchmark::DoNotOptimize(r);
+  }
+  mpz_clear(r);
+}
+
+void gcd_arbitrary(benchmark::State& state) {
+  const operand a(digits_of(state), 2);
+  const operand b(digits_of(state), 3);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(gcd(a.ours, b.ours));
+}
+
+void gcd_gmp(benchmark::State& state) {
+  const operand a(digits_of(state), 2);
+  const operand b(digits_of(state), 3);
+  mpz_t r;
+  mpz_init(r);
+  for (auto _ : state) {
+    mpz_gcd(r, a.gmp, b.gmp);
+    benchmark::DoNotOptimize(r);
+  }
+  mpz_clear(r);
+}
+
+void pow_mod_arbitrary(benchmark::State& state) {
+  const operand b(digits_of(state), 4);
+  const operand e(digits_of(state), 5);
+  const operand m(digits_of(state), 6, true);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(pow_mod(b.ours, e.ours, m.ours));
+}
+
+void pow_mod_gmp(benchmark::State& state) {
+  const operand b(digits_of(state), 4);
+  const operand e(digits_of(state), 5);
+  const operand m(digits_of(state), 6, true);
+  mpz_t r;
+  mpz_init(r);
+  for (auto _ : state) {
+    mpz_powm(r, b.gmp, e.gmp, m.gmp);
+    benchmark::DoNotOptimize(r);
+  }
+  mpz_clear(r);
+}
+
+template <int base>
+void write_base_arbitrary(benchmark::State& state) {
+  const operand a(digits_of(state), 7);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(to_string(a.ours, base));
+}
+
+template <int base>
+void write_base_gmp(benchmark::State& state) {
+  const operand a(digits_of(state), 7);
+  for (auto _ : state) {
+    char* text = mpz_get_str(nullptr, base, a.gmp);
+    benchmark::DoNotOptimize(text);
+    void (*release)(void*, std::size_t) = nullptr;
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(text, std::char_traits<char>::length(text) + 1);
+  }
+}
+
+using bench_function = void (*)(benchmark::State&);
+struct operation {
+  const char* name;
+  bench_function ours;
+  bench_function gmp;
+  std::initializer_list<long> digits;
+};
+
+const operation operations[] = {
+    {"isqrt", isqrt_arbitrary, isqrt_gmp, {1000, 10000, 100000, 1000000}},
+    {"gcd", gcd_arbitrary, gcd_gmp, {1000, 10000, 100000}},
+    {"pow_mod", pow_mod_arbitrary, pow_mod_gmp, {155, 309, 617, 1234}},
+    {"write16", write_base_arbitrary<16>, write_base_gmp<16>, {10000, 1000000}},
+    {"write7", write_base_arbitrary<7>, write_base_gmp<7>, {10000, 1000000}},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const auto& op : operations) {
+    for (const long digits : op.digits) {
+      const std::pair<const char*, bench_function> sides[] = {{"arbitrary", op.ours},
+                                                              {"gmp", op.gmp}};
+      for (const auto& [side, function] : sides) {
+        const std::string name = std::string("BM_") + op.name + "_" + side;
+        benchmark::RegisterBenchmark(name.c_str(), function)
+            ->Arg(digits)
+            ->Unit(benchmark::kMicrosecond);
+      }
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,143 @@
+// Fuzz target: the free functions against GMP. The input drives the shared operand source to two
+// numbers (the second a partner or a divisor of the first) and to a base, a shift and an exponent;
+// then text in that base, isqrt, gcd, lcm, pow, pow_mod, div_rem, the shifts and the bitwise
+// operations are each checked for value, for the form parse gives (small exactly when the value
+// fits in 32 bits), and for operands left as they were. The input's bytes are also read as text in
+// the base, which parse must accept exactly when it is an optional sign and digits of the base.
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include <arbitrary/arbitrary.hpp>
+#include "arbitrary_forms.hpp"
+#include "fuzz_support.hpp"
+#include "gmp_reference.hpp"
+#include "random_operands.hpp"
+
+namespace {
+
+using fuzz_support::fail;
+using testing_support::describe;
+using testing_support::same_fields;
+using testing_support::to_mpz;
+
+// Long enough for the recursive text and the root's many levels; pow_mod's modulus stays short
+// and its exponent is cut to exponent_bits, so that each input takes milliseconds.
+constexpr std::size_t max_limbs = 3000;
+constexpr std::size_t modulus_limbs = 40;
+constexpr unsigned exponent_bits = 300;
+
+void check(const char* what, const arbitrary& got, const mpz_class& want, const arbitrary& a,
+           const arbitrary& b) {
+  const bool fits = want >= INT32_MIN && want <= INT32_MAX;
+  if (to_mpz(got) != want || got.is_small() != fits || (!got.is_small() && got.limbs().back() == 0))
+    fail(std::string(what) + " of " + describe(a) + " and " + describe(b) + " gave " +
+         describe(got) + ", want " + want.get_str());
+}
+
+bool digit_of(char c, int base) {
+  int v = 99;
+  if (c >= '0' && c <= '9') v = c - '0';
+  if (c >= 'a' && c <= 'z') v = c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') v = c - 'A' + 10;
+  return v < base;
+}
+
+// Whether text is an optional sign and one or more digits of base.
+bool strict_text(const std::string& text, int base) {
+  std::size_t i = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (i == text.size()) return false;
+  for (; i < text.size(); ++i)
+    if (!digit_of(text[i], base)) return false;
+  return true;
+}
+
+void check_text(const std::string& text, int base) {
+  bool accepted = true;
+  arbitrary got;
+  try {
+    got = arbitrary::parse(text, base);
+  } catch (const std::invalid_argument&) {
+    accepted = false;
+  }
+  if (accepted != strict_text(text, base))
+    fail("parse of " + testing_support::escaped(text) + " in base " + std::to_string(base) +
+         (accepted ? " accepted" : " rejected"));
+  if (accepted) {
+    const mpz_class want(text[0] == '+' ? text.substr(1) : text, base);
+    check("parse", got, want, got, got);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  testing_support::byte_bits bits(data, size);
+  testing_support::operand_source<testing_support::byte_bits> source(bits);
+  source.limit_length(max_limbs);
+  const arbitrary a = source.operand();
+  const arbitrary b = source.coin() ? source.partner(a) : source.divisor();
+  const arbitrary ka = a;
+  const arbitrary kb = b;
+  const int base = 2 + static_cast<int>(source.below(35));
+  const auto shift = static_cast<unsigned>(source.coin() ? source.below(80) : source.below(5000));
+  const mpz_class x = to_mpz(a);
+  const mpz_class y = to_mpz(b);
+
+  const std::string text = to_string(a, base);
+  if (text != x.get_str(base))
+    fail("to_string of " + describe(a) + " in base " + std::to_string(base) + " gave " + text);
+  check("parse of to_string", arbitrary::parse(text, base), x, a, b);
+  check_text(std::string(reinterpret_cast<const char*>(data), size < 64 ? size : 64), base);
+
+  const mpz_class magnitude = abs(x);
+  mpz_class root;
+  mpz_sqrt(root.get_mpz_t(), magnitude.get_mpz_t());
+  check("isqrt of abs", isqrt(abs(a)), root, a, b);
+  mpz_class g;
+  mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+  check("gcd", gcd(a, b), g, a, b);
+  mpz_class l;
+  mpz_lcm(l.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+  check("lcm", lcm(a, b), l, a, b);
+  mpz_class left;
+  mpz_mul_2exp(left.get_mpz_t(), x.get_mpz_t(), shift);
+  check("<<", a << shift, left, a, b);
+  mpz_class right;
+  mpz_fdiv_q_2exp(right.get_mpz_t(), x.get_mpz_t(), shift);
+  check(">>", a >> shift, right, a, b);
+  check("&", a & b, x & y, a, b);
+  check("|", a | b, x | y, a, b);
+  check("^", a ^ b, x ^ y, a, b);
+  check("~", ~a, ~x, a, b);
+  if (a.limbs().size() <= 8) {
+    const auto e = static_cast<unsigned>(source.below(12));
+    mpz_class power;
+    mpz_pow_ui(power.get_mpz_t(), x.get_mpz_t(), e);
+    check("pow", pow(a, e), power, a, b);
+  }
+  if (y != 0) {
+    // div_rem's numbers are those of / and %, forms included.
+    const div_rem_result qr = div_rem(a, b);
+    if (to_mpz(qr.quotient) != x / y || to_mpz(qr.remainder) != x % y ||
+        !same_fields(qr.quotient, a / b) || !same_fields(qr.remainder, a % b))
+      fail("div_rem of " + describe(a) + " and " + describe(b) + " gave " + describe(qr.quotient) +
+           " and " + describe(qr.remainder));
+    // pow_mod of a to the top bits of |b| modulo a short modulus made from b.
+    const arbitrary m =
+        b >> (b.limbs().size() > modulus_limbs ? 16 * (b.limbs().size() - modulus_limbs) : 0);
+    const std::uint64_t drop = bit_length(b) > exponent_bits ? bit_length(b) - exponent_bits : 0;
+    const arbitrary e = abs(b) >> drop;
+    const mpz_class z = to_mpz(m);
+    if (z != 0) {
+      mpz_class want;
+      mpz_powm(want.get_mpz_t(), x.get_mpz_t(), to_mpz(e).get_mpz_t(), z.get_mpz_t());
+      check("pow_mod", pow_mod(a, e, m), want, a, b);
+    }
+  }
+  if (!same_fields(a, ka) || !same_fields(b, kb)) fail("an operand changed: " + describe(a));
+  return 0;
+}
