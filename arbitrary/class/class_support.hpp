@@ -18,6 +18,9 @@ namespace class_support {
   throw std::domain_error("division by zero");
 }
 
+// How much of a text an error message quotes.
+constexpr std::size_t quoted_bytes = 40;
+
 // The class's one quoting of text for a message: in double quotes, bytes outside printable ASCII
 // and '"', '\\' as \xNN, cut after its first shown bytes with "..." after the quote.
 inline std::string quoted(std::string_view text, std::size_t shown = std::string_view::npos) {

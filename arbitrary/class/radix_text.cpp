@@ -43,12 +43,8 @@ arbitrary arbitrary::parse(std::string_view text, int base) {
   for (const char c : digits)
     valid = valid && is_digit_of(c, b);
   if (!valid) {
-    // The decimal parse's message quotes the text the same way.
-    std::string shown(text.substr(0, 40));
-    for (char& c : shown)
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
     throw std::invalid_argument("arbitrary::parse: not an integer in base " + std::to_string(base) +
-                                ": \"" + shown + "\"" + (text.size() > 40 ? "..." : ""));
+                                ": " + class_support::quoted(text, class_support::quoted_bytes));
   }
   return function_support::number_of(magnitude::from_radix(digits, b), negative);
 }

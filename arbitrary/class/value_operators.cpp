@@ -12,7 +12,6 @@
 namespace {
 
 // How many bytes of a rejected text its error message quotes.
-constexpr std::size_t quoted_bytes = 40;
 
 // Whether text is an optional sign followed by one or more decimal digits.
 bool is_signed_decimal(std::string_view text) {
@@ -67,7 +66,7 @@ const arbitrary& ranked(const arbitrary& x, arbitrary& spare) {
 arbitrary arbitrary::parse(std::string_view text) {
   if (!is_signed_decimal(text))
     throw std::invalid_argument("arbitrary::parse: not a decimal integer: " +
-                                class_support::quoted(text, quoted_bytes));
+                                class_support::quoted(text, class_support::quoted_bytes));
   // The text constructor reads a checked text exactly: short text as one integer, long text digit
   // by digit with the sign from its first byte ('+' is skipped as a non-digit).
   const std::string terminated(text);
