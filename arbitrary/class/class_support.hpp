@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -82,18 +83,27 @@ inline void normalize_if_misranked(arbitrary& a) {
 // changes nothing, so it needs nothing put back.
 class arbitrary::saved_form {
  public:
-  explicit saved_form(const arbitrary& a) noexcept
-      : was_small_(a.is_small()), small_(a.small_), positive_(a.positive_) {}
-
-  void restore(arbitrary& a) const noexcept {
-    if (!was_small_) return;
-    a.limbs_.clear();
-    a.small_ = small_;
-    a.positive_ = positive_;
+  // Keeps a's fields while it is small; a's small form comes back when the scope is left by an
+  // exception thrown after this point.
+  explicit saved_form(arbitrary& a) noexcept
+      : a_(a),
+        was_small_(a.is_small()),
+        small_(a.small_),
+        positive_(a.positive_),
+        exceptions_(std::uncaught_exceptions()) {}
+  ~saved_form() {
+    if (!was_small_ || std::uncaught_exceptions() <= exceptions_) return;
+    a_.limbs_.clear();
+    a_.small_ = small_;
+    a_.positive_ = positive_;
   }
+  saved_form(const saved_form&) = delete;
+  saved_form& operator=(const saved_form&) = delete;
 
  private:
+  arbitrary& a_;
   bool was_small_;
   std::int32_t small_;
   bool positive_;
+  int exceptions_;
 };

@@ -13,9 +13,9 @@
 // A small operand against a big one is carried to the big side by an _int operator; an int
 // beyond the direct range changes places with small_ so that the inner call promotes it.
 //
-// The strong guarantee: an operator that can allocate runs inside a try block that, on failure,
-// gives every operand that was small its fields back (saved_form); a big operand is changed by one
-// magnitude routine at most, and those change nothing when they fail.
+// The strong guarantee: an operator that can allocate keeps a saved_form of each operand, which
+// gives an operand that was small its fields back when an exception leaves the operator; a big
+// operand is changed by one magnitude routine at most, and those change nothing when they fail.
 #include <cassert>
 #include <cstdint>
 #include <limits>
@@ -112,26 +112,20 @@ bool arbitrary::equal_int(std::int32_t n) const {
 arbitrary& arbitrary::add(arbitrary& b) {
   const saved_form a_was(*this);
   const saved_form b_was(b);
-  try {
-    promote_for_add();
-    b.promote_for_add();
-    if (is_small() && b.is_small()) {
-      small_ += b.small_;
-    } else if (b.is_small()) {
-      add_int(b.small_);
-    } else if (is_small()) {
-      const std::int32_t s = small_;
-      assign(b);
-      add_int(s);
-    } else if (positive_ == b.positive_) {
-      add_magnitude(b);
-    } else {
-      subtract_magnitude(b);
-    }
-  } catch (...) {
-    a_was.restore(*this);
-    b_was.restore(b);
-    throw;
+  promote_for_add();
+  b.promote_for_add();
+  if (is_small() && b.is_small()) {
+    small_ += b.small_;
+  } else if (b.is_small()) {
+    add_int(b.small_);
+  } else if (is_small()) {
+    const std::int32_t s = small_;
+    assign(b);
+    add_int(s);
+  } else if (positive_ == b.positive_) {
+    add_magnitude(b);
+  } else {
+    subtract_magnitude(b);
   }
   return *this;
 }
@@ -139,27 +133,21 @@ arbitrary& arbitrary::add(arbitrary& b) {
 arbitrary& arbitrary::subtract(arbitrary& b) {
   const saved_form a_was(*this);
   const saved_form b_was(b);
-  try {
-    promote_for_add();
-    b.promote_for_add();
-    if (is_small() && b.is_small()) {
-      small_ -= b.small_;
-    } else if (b.is_small()) {
-      subtract_int(b.small_);
-    } else if (is_small()) {
-      const std::int32_t s = small_;
-      assign(b);
-      subtract_int(s);
-      negate();
-    } else if (positive_ == b.positive_) {
-      subtract_magnitude(b);
-    } else {
-      add_magnitude(b);
-    }
-  } catch (...) {
-    a_was.restore(*this);
-    b_was.restore(b);
-    throw;
+  promote_for_add();
+  b.promote_for_add();
+  if (is_small() && b.is_small()) {
+    small_ -= b.small_;
+  } else if (b.is_small()) {
+    subtract_int(b.small_);
+  } else if (is_small()) {
+    const std::int32_t s = small_;
+    assign(b);
+    subtract_int(s);
+    negate();
+  } else if (positive_ == b.positive_) {
+    subtract_magnitude(b);
+  } else {
+    add_magnitude(b);
   }
   return *this;
 }
@@ -169,71 +157,55 @@ arbitrary& arbitrary::subtract(arbitrary& b) {
 arbitrary& arbitrary::multiply(arbitrary& b) {
   const saved_form a_was(*this);
   const saved_form b_was(b);
-  try {
-    promote_for_mul();
-    b.promote_for_mul();
-    if (is_small() && b.is_small()) {
-      small_ *= b.small_;
-    } else if (b.is_small()) {
-      multiply_int(b.small_);
-    } else if (is_small()) {
-      const std::int32_t s = small_;
-      assign(b);
-      multiply_int(s);
-    } else {
-      multiply_magnitude(b);
-      positive_ = positive_ == b.positive_;
-      normalize();
-    }
-  } catch (...) {
-    a_was.restore(*this);
-    b_was.restore(b);
-    throw;
+  promote_for_mul();
+  b.promote_for_mul();
+  if (is_small() && b.is_small()) {
+    small_ *= b.small_;
+  } else if (b.is_small()) {
+    multiply_int(b.small_);
+  } else if (is_small()) {
+    const std::int32_t s = small_;
+    assign(b);
+    multiply_int(s);
+  } else {
+    multiply_magnitude(b);
+    positive_ = positive_ == b.positive_;
+    normalize();
   }
   return *this;
 }
 
 arbitrary& arbitrary::add_int(std::int32_t n) {
   const saved_form was(*this);
-  try {
-    promote_for_add();
-    if (!is_small()) {
-      if ((n >= 0) == positive_)
-        add_u32(magnitude_u32(n));
-      else
-        subtract_u32(magnitude_u32(n));
-    } else if (n >= direct_int_min && n <= direct_int_max) {
-      small_ += n;
-    } else {
-      std::swap(n, small_);
-      add_int(n);
-    }
-  } catch (...) {
-    was.restore(*this);
-    throw;
+  promote_for_add();
+  if (!is_small()) {
+    if ((n >= 0) == positive_)
+      add_u32(magnitude_u32(n));
+    else
+      subtract_u32(magnitude_u32(n));
+  } else if (n >= direct_int_min && n <= direct_int_max) {
+    small_ += n;
+  } else {
+    std::swap(n, small_);
+    add_int(n);
   }
   return *this;
 }
 
 arbitrary& arbitrary::subtract_int(std::int32_t n) {
   const saved_form was(*this);
-  try {
-    promote_for_add();
-    if (!is_small()) {
-      if ((n >= 0) == positive_)
-        subtract_u32(magnitude_u32(n));
-      else
-        add_u32(magnitude_u32(n));
-    } else if (n >= direct_int_min && n <= direct_int_max) {
-      small_ -= n;
-    } else {
-      std::swap(n, small_);
-      subtract_int(n);
-      negate();
-    }
-  } catch (...) {
-    was.restore(*this);
-    throw;
+  promote_for_add();
+  if (!is_small()) {
+    if ((n >= 0) == positive_)
+      subtract_u32(magnitude_u32(n));
+    else
+      add_u32(magnitude_u32(n));
+  } else if (n >= direct_int_min && n <= direct_int_max) {
+    small_ -= n;
+  } else {
+    std::swap(n, small_);
+    subtract_int(n);
+    negate();
   }
   return *this;
 }
@@ -243,28 +215,23 @@ arbitrary& arbitrary::subtract_int(std::int32_t n) {
 // for multiplication.
 arbitrary& arbitrary::multiply_int(std::int32_t n) {
   const saved_form was(*this);
-  try {
-    promote_for_mul();
-    if (!is_small()) {
-      multiply_u32(magnitude_u32(n));
-      positive_ = (n >= 0) == positive_;
-      // Zero has one form, and a product [x, 0] * n with n above 65535 carries a zero third limb.
-      if (is_zero(*this))
-        normalize();
-      else
-        normalize_if_misranked(*this);
-      return *this;
-    }
-    const std::int32_t s = small_;
-    if (n > s || n < mul_safe_min) {
-      small_ = n;
-      multiply_int(s);
-    } else {
-      small_ = s * n;
-    }
-  } catch (...) {
-    was.restore(*this);
-    throw;
+  promote_for_mul();
+  if (!is_small()) {
+    multiply_u32(magnitude_u32(n));
+    positive_ = (n >= 0) == positive_;
+    // Zero has one form, and a product [x, 0] * n with n above 65535 carries a zero third limb.
+    if (is_zero(*this))
+      normalize();
+    else
+      normalize_if_misranked(*this);
+    return *this;
+  }
+  const std::int32_t s = small_;
+  if (n > s || n < mul_safe_min) {
+    small_ = n;
+    multiply_int(s);
+  } else {
+    small_ = s * n;
   }
   return *this;
 }
