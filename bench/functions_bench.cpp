@@ -16,19 +16,11 @@
 #include <utility>
 
 #include <arbitrary/arbitrary.hpp>
+#include "bench_text.hpp"
 
 namespace {
 
-// count decimal digits, the first one non-zero.
-std::string decimal_text(std::size_t count, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string text(count, '0');
-  for (auto& c : text)
-    c = static_cast<char>('0' + digit(random));
-  if (text[0] == '0') text[0] = '1';
-  return text;
-}
+using bench_text::decimal_text;
 
 // A random number held both ways.
 struct operand {
