@@ -85,8 +85,8 @@ namespace words {
 // thresholds; by the tables above its own crossovers are 28 and 80, within the noise of them.
 
 // Balanced products of at least this many words split by halves (Karatsuba).
-constexpr std::size_t multiply_karatsuba_words = 48;
-constexpr std::size_t square_karatsuba_words = 112;
+constexpr std::size_t multiply_karatsuba_words = 64;
+constexpr std::size_t square_karatsuba_words = 160;
 // Balanced products of at least this many words split by thirds (Toom-3).
 constexpr std::size_t multiply_toom3_words = 150;
 constexpr std::size_t square_toom3_words = 200;

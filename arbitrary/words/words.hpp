@@ -11,7 +11,7 @@
 // The carry loops' names say their operands: v a word sequence, w one word, u a bit count. So
 // add_ww is one word step with its carry, add_vv adds two sequences of one length, add_vw a word
 // to a sequence, add_uneven a shorter sequence to a longer one, addmul_vvw adds a sequence times
-// a word, shl_vu shifts a sequence by bits.
+// a word and addmul_2 a sequence times a two-word number, shl_vu shifts a sequence by bits.
 #pragma once
 
 #include <bit>
@@ -244,6 +244,125 @@ inline word addmul_vvw(word* r, const word* a, std::size_t n, word m) {
   if (processor_has_mulx_adx()) return addmul_vvw_mulx(r, a, n, m);
 #endif
   return addmul_vvw_portable(r, a, n, m);
+}
+
+// r[0, n) += a[0, n) * (m0 + m1 B) + c and r[n] := the word above them (B = 2^W); returns the
+// word above that. Requires n >= 1; r and a do not overlap. Two rows in one pass read and write
+// each word of r once for two products. The portable loop; the oracle for the processor's own.
+inline word addmul_2_portable(word* r, const word* a, std::size_t n, word m0, word m1, word c) {
+  assert(n >= 1);
+  // low and high are what is still to be added at words i and i + 1; each step's sums are at most
+  // (B - 1)^2 + 2 (B - 1) = B^2 - 1, so they fit in a double word.
+  word low = c;
+  word high = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double_word t = static_cast<double_word>(a[i]) * m0 + r[i] + low;
+    r[i] = static_cast<word>(t);
+    const double_word u =
+        static_cast<double_word>(a[i]) * m1 + static_cast<word>(t >> word_bits) + high;
+    low = static_cast<word>(u);
+    high = static_cast<word>(u >> word_bits);
+  }
+  r[n] = low;
+  return high;
+}
+
+#ifdef WORDS_X86_64
+// addmul_2 with mulx, adcx and adox, for processors with BMI2 and ADX. Word i of r takes
+// a[i] * m0 from the first row and a[i - 1] * m1 from the second, each row with its own carry
+// word (c0, c1). Four words of r are loaded into registers, then each row runs over them as in
+// addmul_vvw_mulx: the low words of its products by adox, the high words of the step before by
+// adcx. Each row's carry word out of a block is its last high word plus both flags, below B,
+// as the block's r plus its row plus the carry in is below B^5. Word 0, the (n - 1) mod 4 words
+// above it and the top word r[n] are taken by the portable steps.
+inline word addmul_2_mulx(word* r, const word* a, std::size_t n, word m0, word m1, word c) {
+  assert(n >= 1);
+  // Each step's sums are at most (B - 1)^2 + 2 (B - 1) = B^2 - 1.
+  double_word t = static_cast<double_word>(a[0]) * m0 + r[0] + c;
+  r[0] = static_cast<word>(t);
+  word c0 = static_cast<word>(t >> word_bits);
+  word c1 = 0;
+  std::size_t j = 1;
+  for (const std::size_t head = 1 + (n - 1) % 4; j < head; ++j) {
+    t = static_cast<double_word>(a[j]) * m0 + r[j] + c0;
+    c0 = static_cast<word>(t >> word_bits);
+    t = static_cast<double_word>(a[j - 1]) * m1 + static_cast<word>(t) + c1;
+    r[j] = static_cast<word>(t);
+    c1 = static_cast<word>(t >> word_bits);
+  }
+  if (j < n) {
+    word* rp = r + j;
+    const word* ap = a + j;
+    std::size_t count = n - j;
+    word r0, r1, r2, r3, low, high, multiplier;
+    __asm__(
+        "1:\n\t"
+        "mov 0(%[r]), %[r0]\n\t"
+        "mov 8(%[r]), %[r1]\n\t"
+        "mov 16(%[r]), %[r2]\n\t"
+        "mov 24(%[r]), %[r3]\n\t"
+        "mov %[m0], %[m]\n\t"
+        "xor %k[low], %k[low]\n\t"  // clears both flags
+        "mulx 0(%[a]), %[low], %[high]\n\t"
+        "adox %[low], %[r0]\n\t"
+        "adcx %[c0], %[r0]\n\t"
+        "mulx 8(%[a]), %[low], %[c0]\n\t"
+        "adox %[low], %[r1]\n\t"
+        "adcx %[high], %[r1]\n\t"
+        "mulx 16(%[a]), %[low], %[high]\n\t"
+        "adox %[low], %[r2]\n\t"
+        "adcx %[c0], %[r2]\n\t"
+        "mulx 24(%[a]), %[low], %[c0]\n\t"
+        "adox %[low], %[r3]\n\t"
+        "adcx %[high], %[r3]\n\t"
+        "mov $0, %k[low]\n\t"  // mov leaves the flags
+        "adox %[low], %[c0]\n\t"
+        "adcx %[low], %[c0]\n\t"
+        "mov %[m1], %[m]\n\t"
+        "xor %k[low], %k[low]\n\t"
+        "mulx -8(%[a]), %[low], %[high]\n\t"
+        "adox %[low], %[r0]\n\t"
+        "adcx %[c1], %[r0]\n\t"
+        "mulx 0(%[a]), %[low], %[c1]\n\t"
+        "adox %[low], %[r1]\n\t"
+        "adcx %[high], %[r1]\n\t"
+        "mulx 8(%[a]), %[low], %[high]\n\t"
+        "adox %[low], %[r2]\n\t"
+        "adcx %[c1], %[r2]\n\t"
+        "mulx 16(%[a]), %[low], %[c1]\n\t"
+        "adox %[low], %[r3]\n\t"
+        "adcx %[high], %[r3]\n\t"
+        "mov $0, %k[low]\n\t"
+        "adox %[low], %[c1]\n\t"
+        "adcx %[low], %[c1]\n\t"
+        "mov %[r0], 0(%[r])\n\t"
+        "mov %[r1], 8(%[r])\n\t"
+        "mov %[r2], 16(%[r])\n\t"
+        "mov %[r3], 24(%[r])\n\t"
+        "lea 32(%[a]), %[a]\n\t"
+        "lea 32(%[r]), %[r]\n\t"
+        "sub $4, %[n]\n\t"
+        "jnz 1b\n\t"
+        : [r] "+&r"(rp), [a] "+&r"(ap), [n] "+&r"(count), [c0] "+&r"(c0), [c1] "+&r"(c1),
+          [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [low] "=&r"(low),
+          [high] "=&r"(high), [m] "=&d"(multiplier)
+        : [m0] "rm"(m0), [m1] "rm"(m1)
+        : "cc", "memory");
+  }
+  // The top: a[n - 1] * m1 and both carries, at most (B - 1)^2 + 2 (B - 1).
+  t = static_cast<double_word>(a[n - 1]) * m1 + c0 + c1;
+  r[n] = static_cast<word>(t);
+  return static_cast<word>(t >> word_bits);
+}
+#endif
+
+// r[0, n) += a[0, n) * (m0 + m1 B) + c and r[n] := the word above them; returns the word above
+// that. Requires n >= 1; r and a do not overlap.
+inline word addmul_2(word* r, const word* a, std::size_t n, word m0, word m1, word c = 0) {
+#ifdef WORDS_X86_64
+  if (processor_has_mulx_adx()) return addmul_2_mulx(r, a, n, m0, m1, c);
+#endif
+  return addmul_2_portable(r, a, n, m0, m1, c);
 }
 
 // r[0, n) -= a[0, n) * m mod 2^(nW); returns what is borrowed out of the top word. r and a do not

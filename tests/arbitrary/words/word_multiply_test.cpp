@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "thresholds.hpp"
@@ -118,6 +119,50 @@ TEST(WordMultiply, ProcessorKernelMatchesThePortableLoop) {
 #else
   GTEST_SKIP() << "the portable loop is the only one in this build";
 #endif
+}
+
+// r + a * (m0 + m1 B) + c by two rows of the portable one-word loop: r[0, n + 2) of the sum, with
+// r[n] and r[n + 1] zero on entry.
+sequence two_rows(sequence r, const sequence& a, word m0, word m1, word c) {
+  const std::size_t n = a.size();
+  r.resize(n + 2, 0);
+  r[n] = words::addmul_vvw_portable(r.data(), a.data(), n, m0);
+  r[n + 1] = words::add_vw(r.data(), r.data(), n + 1, c);
+  r[n + 1] += words::addmul_vvw_portable(r.data() + 1, a.data(), n, m1);
+  return r;
+}
+
+TEST(WordMultiply, TwoRowKernelsMatchTwoSingleRows) {
+  std::mt19937_64 random(11);
+  const word edge_words[] = {word{0}, word{1}, all_ones};
+  for (std::size_t n = 1; n <= 41; ++n) {
+    for (std::size_t trial = 0; trial < 12; ++trial) {
+      // All-ones factors and r make every step's sum the largest it can be.
+      const bool extreme = trial % 4 == 0;
+      sequence a = operand(n, random, {0, n / 2, n - 1});
+      sequence r = operand(n, random, {n / 3, n - 1});
+      if (extreme) {
+        std::fill(a.begin(), a.end(), all_ones);
+        std::fill(r.begin(), r.end(), all_ones);
+      }
+      const word m0 = trial < 9 ? edge_words[trial % 3] : static_cast<word>(random());
+      const word m1 = trial < 9 ? edge_words[trial / 3] : static_cast<word>(random());
+      const word c = extreme ? all_ones : static_cast<word>(random());
+      const sequence expected = two_rows(r, a, m0, m1, c);
+      using kernel = word (*)(word*, const word*, std::size_t, word, word, word);
+      std::vector<std::pair<const char*, kernel>> kernels = {
+          {"portable", words::addmul_2_portable}};
+#ifdef WORDS_X86_64
+      if (words::processor_has_mulx_adx()) kernels.emplace_back("mulx", words::addmul_2_mulx);
+#endif
+      for (const auto& [name, addmul_2] : kernels) {
+        sequence got = r;
+        got.resize(n + 2, 0);
+        got[n + 1] = addmul_2(got.data(), a.data(), n, m0, m1, c);
+        EXPECT_TRUE(same(got, expected)) << name << ", n = " << n << ", trial " << trial;
+      }
+    }
+  }
 }
 
 TEST(WordMultiply, EachAlgorithmMatchesTheSchoolbookRule) {
