@@ -73,13 +73,7 @@ word chunk_value(const char* text, std::size_t count) {
 
 // v[0, size) := v * scale + addend; returns the new size (one more when the carry out is not 0).
 std::size_t multiply_add(word* v, std::size_t size, word scale, word addend) {
-  // carry < 2^W at each step, so v * scale + carry <= (2^W - 1)^2 + 2^W - 1 < 2^2W.
-  word carry = addend;
-  for (std::size_t i = 0; i < size; ++i) {
-    const double_word t = static_cast<double_word>(v[i]) * scale + carry;
-    v[i] = static_cast<word>(t);
-    carry = static_cast<word>(t >> word_bits);
-  }
+  const word carry = mul_vw(v, v, size, scale, addend);
   if (carry != 0) v[size++] = carry;
   return size;
 }

@@ -293,9 +293,9 @@ void multiply_schoolbook(word* r, const word* a, std::size_t na, const word* b, 
 
 void multiply_basecase(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
-  // The portable loop whatever the processor, so that the reference shares no kernel with the
+  // The portable loops whatever the processor, so that the reference shares no kernel with the
   // products tested against it.
-  r[na] = mul_vw(r, a, na, b[0]);
+  r[na] = mul_vw_portable(r, a, na, b[0]);
   for (std::size_t j = 1; j < nb; ++j)
     r[na + j] = addmul_vvw_portable(r + j, a, na, b[j]);
 }

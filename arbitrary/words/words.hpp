@@ -147,10 +147,11 @@ inline word sub_uneven(word* r, const word* a, std::size_t na, const word* b, st
   return sub_vw(r + nb, a + nb, na - nb, borrow);
 }
 
-// r[0, n) := a[0, n) * m; returns the top word of the product.
-inline word mul_vw(word* r, const word* a, std::size_t n, word m) {
+// r[0, n) := a[0, n) * m + c; returns the top word of the result. r may be a. The portable loop;
+// the oracle for the processor's own below.
+inline word mul_vw_portable(word* r, const word* a, std::size_t n, word m, word c = 0) {
   // carry < 2^W at each step, so a * m + carry <= (2^W - 1)^2 + 2^W - 1 < 2^2W.
-  word carry = 0;
+  word carry = c;
   for (std::size_t i = 0; i < n; ++i) {
     const double_word t = static_cast<double_word>(a[i]) * m + carry;
     r[i] = static_cast<word>(t);
@@ -236,7 +237,59 @@ inline word addmul_vvw_mulx(word* r, const word* a, std::size_t n, word m) {
       : "cc", "memory");
   return high;
 }
+
+// mul_vw with mulx and one carry chain (adcx), for processors with BMI2 and ADX: each step adds
+// the high word of the step before to its low word, so the steps wait on the carry flag alone,
+// not on a register carried through an add and an add-with-carry. Four steps per pass, the n mod 4
+// words below them by the portable loop first. Each word of a is read before the same word of r
+// is written, so r may be a.
+inline word mul_vw_mulx(word* r, const word* a, std::size_t n, word m, word c = 0) {
+  const std::size_t head = n % 4;
+  word high = mul_vw_portable(r, a, head, m, c);
+  n -= head;
+  if (n == 0) return high;
+  a += head;
+  r += head;
+  word low;
+  word next;
+  const word zero = 0;
+  __asm__(
+      "xor %k[low], %k[low]\n\t"  // clears the carry flag
+      "1:\n\t"
+      "mulx 0(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "mov %[low], 0(%[r])\n\t"
+      "mulx 8(%[a]), %[low], %[high]\n\t"
+      "adcx %[next], %[low]\n\t"
+      "mov %[low], 8(%[r])\n\t"
+      "mulx 16(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "mov %[low], 16(%[r])\n\t"
+      "mulx 24(%[a]), %[low], %[high]\n\t"
+      "adcx %[next], %[low]\n\t"
+      "mov %[low], 24(%[r])\n\t"
+      "lea 32(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "lea -4(%[n]), %[n]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "adcx %[zero], %[high]\n\t"
+      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(n), [high] "+&r"(high), [low] "=&r"(low),
+        [next] "=&r"(next)
+      : "d"(m), [zero] "r"(zero)
+      : "cc", "memory");
+  return high;
+}
 #endif
+
+// r[0, n) := a[0, n) * m + c; returns the top word of the result. r may be a.
+inline word mul_vw(word* r, const word* a, std::size_t n, word m, word c = 0) {
+#ifdef WORDS_X86_64
+  if (processor_has_mulx_adx()) return mul_vw_mulx(r, a, n, m, c);
+#endif
+  return mul_vw_portable(r, a, n, m, c);
+}
 
 // r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap.
 inline word addmul_vvw(word* r, const word* a, std::size_t n, word m) {

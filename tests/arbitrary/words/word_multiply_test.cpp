@@ -114,6 +114,16 @@ TEST(WordMultiply, ProcessorKernelMatchesThePortableLoop) {
       const word expected_carry = words::addmul_vvw_portable(expected.data(), a.data(), n, m);
       EXPECT_EQ(words::addmul_vvw_mulx(r.data(), a.data(), n, m), expected_carry) << "n = " << n;
       EXPECT_TRUE(same(r, expected)) << "n = " << n << ", m = " << m;
+      // The one-row product with a word added, into its own sequence and in place.
+      const word c = n % 2 == 0 ? all_ones : static_cast<word>(random());
+      sequence product(n);
+      const word expected_top = words::mul_vw_portable(product.data(), a.data(), n, m, c);
+      sequence got(n);
+      EXPECT_EQ(words::mul_vw_mulx(got.data(), a.data(), n, m, c), expected_top) << "n = " << n;
+      EXPECT_TRUE(same(got, product)) << "n = " << n << ", m = " << m;
+      got = a;
+      EXPECT_EQ(words::mul_vw_mulx(got.data(), got.data(), n, m, c), expected_top);
+      EXPECT_TRUE(same(got, product)) << "in place, n = " << n << ", m = " << m;
     }
   }
 #else
