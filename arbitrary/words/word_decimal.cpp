@@ -247,6 +247,8 @@ const std::vector<word>& power_of_five(std::size_t e) {
     return last.words;
   }
   std::size_t size = last.words.size();
+  // Each step adds at most one word; with room for them all up front, no step can fail halfway.
+  last.words.reserve(size + (e - last.exponent + five_step - 1) / five_step);
   while (last.exponent < e) {
     const std::size_t k = std::min(five_step, e - last.exponent);
     last.words.resize(size + 1);

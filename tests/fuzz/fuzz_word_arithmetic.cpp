@@ -1,11 +1,13 @@
-// Fuzz target: word division and decimal conversion against GMP, each algorithm with small leaves
-// so that short inputs reach its recursion.
+// Fuzz target: word products, division and decimal conversion against GMP, each algorithm with
+// small leaves so that short inputs reach its recursion, and the processor's carry kernels against
+// their portable loops.
 //
 // The input's first byte picks the divisor's share of the words; the next two the leaf sizes; the
 // rest, as little-endian words, split into dividend and divisor. The same bytes, each taken mod 10,
 // are a digit text for the decimal routines, with trailing zeros added from the first byte.
 #include <gmp.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "fuzz_support.hpp"
 #include "word_decimal.hpp"
 #include "word_divide.hpp"
+#include "word_multiply.hpp"
 
 namespace {
 
@@ -56,6 +59,66 @@ void check_division(const vec& a, const vec& b, std::size_t leaf) {
   }
 }
 
+// a * b and a^2 by the size-chosen products and each algorithm forced on the balanced part, against
+// mpn_mul and mpn_sqr; then the one- and two-row kernels on a's words, against the portable loops.
+void check_products(const vec& a, const vec& b) {
+  const std::size_t na = a.size();
+  const std::size_t nb = b.size();
+  const auto limbs = [](const vec& v) { return reinterpret_cast<const mp_limb_t*>(v.data()); };
+  vec expected(na + nb);
+  mpn_mul(reinterpret_cast<mp_limb_t*>(expected.data()), limbs(a), static_cast<mp_size_t>(na),
+          limbs(b), static_cast<mp_size_t>(nb));
+  vec r(na + nb);
+  words::multiply(r.data(), a.data(), na, b.data(), nb);
+  if (r != expected) fail("multiply, " + std::to_string(na) + " x " + std::to_string(nb));
+  words::multiply_schoolbook(r.data(), a.data(), na, b.data(), nb);
+  if (r != expected) fail("multiply_schoolbook");
+  vec expected_square(2 * nb);
+  mpn_sqr(reinterpret_cast<mp_limb_t*>(expected_square.data()), limbs(b),
+          static_cast<mp_size_t>(nb));
+  vec sq(2 * nb);
+  words::square(sq.data(), b.data(), nb);
+  if (sq != expected_square) fail("square, " + std::to_string(nb));
+  words::square_basecase(sq.data(), b.data(), nb);
+  if (sq != expected_square) fail("square_basecase");
+  if (nb >= 5) {
+    // The balanced product of a's low nb words by b.
+    vec low(2 * nb);
+    mpn_mul_n(reinterpret_cast<mp_limb_t*>(low.data()), limbs(a), limbs(b),
+              static_cast<mp_size_t>(nb));
+    words::multiply_karatsuba(r.data(), a.data(), b.data(), nb);
+    if (!std::equal(low.begin(), low.end(), r.begin())) fail("multiply_karatsuba");
+    words::multiply_toom3(r.data(), a.data(), b.data(), nb);
+    if (!std::equal(low.begin(), low.end(), r.begin())) fail("multiply_toom3");
+    words::square_karatsuba(sq.data(), b.data(), nb);
+    if (sq != expected_square) fail("square_karatsuba");
+    words::square_toom3(sq.data(), b.data(), nb);
+    if (sq != expected_square) fail("square_toom3");
+  }
+
+  // The kernels, with multipliers and a carry word from b.
+  const word m0 = b[0];
+  const word m1 = nb > 1 ? b[1] : ~word{0};
+  const word c = nb > 2 ? b[2] : ~word{0};
+  vec row = b;
+  row.resize(na + 2, ~word{0});
+  vec expected_row = row;
+  expected_row[na + 1] = words::addmul_2_portable(expected_row.data(), a.data(), na, m0, m1, c);
+  vec got_row = row;
+  got_row[na + 1] = words::addmul_2(got_row.data(), a.data(), na, m0, m1, c);
+  if (got_row != expected_row) fail("addmul_2, " + std::to_string(na));
+  vec expected_one(na);
+  const word top = words::mul_vw_portable(expected_one.data(), a.data(), na, m0, c);
+  vec got_one = a;
+  if (words::mul_vw(got_one.data(), got_one.data(), na, m0, c) != top || got_one != expected_one)
+    fail("mul_vw in place, " + std::to_string(na));
+  vec expected_add(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(na));
+  vec got_add = expected_add;
+  const word carry = words::addmul_vvw_portable(expected_add.data(), a.data(), na, m0);
+  if (words::addmul_vvw(got_add.data(), a.data(), na, m0) != carry || got_add != expected_add)
+    fail("addmul_vvw, " + std::to_string(na));
+}
+
 void check_decimal(const std::string& digits, std::size_t read_leaf, std::size_t write_leaf) {
   mpz_t z;
   mpz_init(z);
@@ -91,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vec b(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(nb));
     const vec a(w.begin() + static_cast<std::ptrdiff_t>(nb), w.end());
     if (b.back() != 0 && a.size() >= nb) check_division(a, b, leaf);
+    if (b.back() != 0 && a.size() >= nb) check_products(a, b);
   }
 
   std::string digits;

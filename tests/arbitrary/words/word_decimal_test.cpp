@@ -92,6 +92,10 @@ std::vector<std::size_t> lengths_around_powers(std::size_t up_to) {
 void expect_reads(const std::string& text) {
   const vec expected = literal_value(text);
   ASSERT_EQ(words::from_decimal(text.data(), text.size()), expected) << text;
+  // Into words of exactly the stated count, which the sanitizers hold it to.
+  vec out(words::from_decimal_words(text.size()));
+  out.resize(words::from_decimal(text.data(), text.size(), out.data()));
+  ASSERT_EQ(out, expected) << text;
   ASSERT_EQ(words::from_decimal_basecase(text.data(), text.size()), expected) << text;
   for (const std::size_t leaf : {1, 19, 40}) {
     ASSERT_EQ(words::from_decimal_recursive(text.data(), text.size(), leaf), expected)
