@@ -59,8 +59,9 @@ void check_division(const vec& a, const vec& b, std::size_t leaf) {
   }
 }
 
-// a * b and a^2 by the size-chosen products and each algorithm forced on the balanced part, against
-// mpn_mul and mpn_sqr; then the one- and two-row kernels on a's words, against the portable loops.
+// a * b and a^2 by the size-chosen products, b * b and a's low words times b by each algorithm
+// forced, against mpn_mul, mpn_mul_n and mpn_sqr; then the one- and two-row kernels on a's words,
+// against the portable loops.
 void check_products(const vec& a, const vec& b) {
   const std::size_t na = a.size();
   const std::size_t nb = b.size();
@@ -73,13 +74,13 @@ void check_products(const vec& a, const vec& b) {
   if (r != expected) fail("multiply, " + std::to_string(na) + " x " + std::to_string(nb));
   words::multiply_schoolbook(r.data(), a.data(), na, b.data(), nb);
   if (r != expected) fail("multiply_schoolbook");
-  vec expected_square(2 * nb);
-  mpn_sqr(reinterpret_cast<mp_limb_t*>(expected_square.data()), limbs(b),
-          static_cast<mp_size_t>(nb));
-  vec sq(2 * nb);
-  words::square(sq.data(), b.data(), nb);
-  if (sq != expected_square) fail("square, " + std::to_string(nb));
-  words::square_basecase(sq.data(), b.data(), nb);
+  vec expected_square(2 * na);
+  mpn_sqr(reinterpret_cast<mp_limb_t*>(expected_square.data()), limbs(a),
+          static_cast<mp_size_t>(na));
+  vec sq(2 * na);
+  words::square(sq.data(), a.data(), na);
+  if (sq != expected_square) fail("square, " + std::to_string(na));
+  words::square_basecase(sq.data(), a.data(), na);
   if (sq != expected_square) fail("square_basecase");
   if (nb >= 5) {
     // The balanced product of a's low nb words by b.
@@ -90,10 +91,12 @@ void check_products(const vec& a, const vec& b) {
     if (!std::equal(low.begin(), low.end(), r.begin())) fail("multiply_karatsuba");
     words::multiply_toom3(r.data(), a.data(), b.data(), nb);
     if (!std::equal(low.begin(), low.end(), r.begin())) fail("multiply_toom3");
+    vec low_square(2 * nb);
+    mpn_sqr(reinterpret_cast<mp_limb_t*>(low_square.data()), limbs(b), static_cast<mp_size_t>(nb));
     words::square_karatsuba(sq.data(), b.data(), nb);
-    if (sq != expected_square) fail("square_karatsuba");
+    if (!std::equal(low_square.begin(), low_square.end(), sq.begin())) fail("square_karatsuba");
     words::square_toom3(sq.data(), b.data(), nb);
-    if (sq != expected_square) fail("square_toom3");
+    if (!std::equal(low_square.begin(), low_square.end(), sq.begin())) fail("square_toom3");
   }
 
   // The kernels, with multipliers and a carry word from b.
