@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <optional>
+
 #include "thresholds.hpp"
 #include "word_divide.hpp"
 #include "word_multiply.hpp"
@@ -90,23 +92,25 @@ std::size_t read_chunks(const char* text, std::size_t n, word* out) {
   return size;
 }
 
-// 10^digits = words * B^zero_words, words without a zero top or bottom word.
+// 10^digits = words * B^zero_words, words without a zero top or bottom word; with words prepared
+// for division once a writer has divided by them (reciprocal_divisor), as it will again.
 struct power_of_ten {
   std::size_t digits;
   std::size_t zero_words;
   std::vector<word> words;
+  std::optional<reciprocal_divisor> reciprocal;
   std::size_t size() const { return zero_words + words.size(); }
 };
 
 // P_0, P_1, ... as far as they have been needed on this thread. Each thread has its own, as each
 // number belongs to one thread; the cache holds about as many words as the longest number
-// converted.
+// converted, and three times that once such a number has been written through the reciprocals.
 thread_local std::vector<power_of_ten> powers;
 
 // Grows the cache while more(last power) says one more is needed, and returns it.
 template <typename More>
-const std::vector<power_of_ten>& powers_while(More more) {
-  if (powers.empty()) powers.push_back({chunk_digits, 0, {chunk_base}});
+std::vector<power_of_ten>& powers_while(More more) {
+  if (powers.empty()) powers.push_back({chunk_digits, 0, {chunk_base}, {}});
   while (more(powers.back())) {
     const power_of_ten& last = powers.back();
     std::vector<word> sq(2 * last.words.size());
@@ -115,7 +119,7 @@ const std::vector<power_of_ten>& powers_while(More more) {
     const auto low_zeros = static_cast<std::size_t>(
         std::find_if(sq.begin(), sq.end(), [](word w) { return w != 0; }) - sq.begin());
     sq.erase(sq.begin(), sq.begin() + static_cast<std::ptrdiff_t>(low_zeros));
-    powers.push_back({2 * last.digits, 2 * last.zero_words + low_zeros, std::move(sq)});
+    powers.push_back({2 * last.digits, 2 * last.zero_words + low_zeros, std::move(sq), {}});
   }
   return powers;
 }
@@ -229,9 +233,9 @@ constexpr std::size_t five_step = word_bits == 64 ? 27 : 13;
 // squares: each step is one pass of single-word products over the power.
 constexpr std::size_t five_steps_at_most = 16;
 
-// The last power of five made on this thread. A run of numbers with slowly growing trailing zero
-// counts (the scaled values of a root taken one digit per pass) needs 5^e for e a little above
-// the last, which a few single-word products make from the last power.
+// The last power of five made on this thread. When texts read one after another have slowly
+// growing counts of trailing zeros, each needs 5^e for e a little above the last, which a few
+// single-word products make from the last power.
 struct last_power_of_five {
   std::size_t exponent = 0;
   std::vector<word> words{1};
@@ -313,10 +317,11 @@ void write_passes(const word* a, std::size_t n, char* out, std::size_t width) {
   std::fill(out, out + pos, '0');
 }
 
-// out[0, width) := the digits of a[0, n), zero padded on the left, by halves from leaf words up;
-// requires a < 10^width. p holds every P_j of at most (n + 1) / 2 words.
+// out[0, width) := the digits of a[0, n), zero padded on the left, by halves from leaf words up,
+// dividing by the powers of at least reciprocal_words words through their reciprocals; requires
+// a < 10^width. p holds every P_j of at most (n + 1) / 2 words.
 void write_recursive(const word* a, std::size_t n, char* out, std::size_t width, std::size_t leaf,
-                     const std::vector<power_of_ten>& p) {
+                     std::size_t reciprocal_words, std::vector<power_of_ten>& p) {
   n = significant(a, n);
   if (n < leaf || n < 2) {
     write_passes(a, n, out, width);
@@ -325,7 +330,7 @@ void write_recursive(const word* a, std::size_t n, char* out, std::size_t width,
   std::size_t j = 0;
   while (j + 1 < p.size() && 2 * p[j + 1].size() <= n + 1)
     ++j;
-  const power_of_ten& power_k = p[j];
+  power_of_ten& power_k = p[j];
   const std::size_t k = power_k.digits;
   const std::size_t zw = power_k.zero_words;
   const std::size_t np = power_k.words.size();
@@ -337,9 +342,14 @@ void write_recursive(const word* a, std::size_t n, char* out, std::size_t width,
   std::vector<word> q(nq);
   std::vector<word> rem(zw + np);
   std::copy(a, a + zw, rem.begin());
-  divide(q.data(), rem.data() + zw, a + zw, n - zw, power_k.words.data(), np);
-  write_recursive(q.data(), nq, out, width - k, leaf, p);
-  write_recursive(rem.data(), rem.size(), out + width - k, k, leaf, p);
+  if (np >= reciprocal_words) {
+    if (!power_k.reciprocal) power_k.reciprocal = make_reciprocal_divisor(power_k.words.data(), np);
+    divide_by_reciprocal(q.data(), rem.data() + zw, a + zw, n - zw, *power_k.reciprocal);
+  } else {
+    divide(q.data(), rem.data() + zw, a + zw, n - zw, power_k.words.data(), np);
+  }
+  write_recursive(q.data(), nq, out, width - k, leaf, reciprocal_words, p);
+  write_recursive(rem.data(), rem.size(), out + width - k, k, leaf, reciprocal_words, p);
 }
 
 // Digits enough for a number of n words: n * W * log10(2) < n * W * 0.30103, plus one.
@@ -411,20 +421,21 @@ std::string to_decimal_basecase(const word* a, std::size_t n) {
   return without_leading_zeros(std::move(text));
 }
 
-std::string to_decimal_recursive(const word* a, std::size_t n, std::size_t leaf_words) {
+std::string to_decimal_recursive(const word* a, std::size_t n, std::size_t leaf_words,
+                                 std::size_t reciprocal_words) {
   assert(leaf_words >= 1);
   n = significant(a, n);
-  const std::vector<power_of_ten>& p =
+  std::vector<power_of_ten>& p =
       powers_while([n](const power_of_ten& last) { return 2 * last.size() <= n + 1; });
   std::string text(digits_for_words(n), '0');
-  write_recursive(a, n, text.data(), text.size(), leaf_words, p);
+  write_recursive(a, n, text.data(), text.size(), leaf_words, reciprocal_words, p);
   return without_leading_zeros(std::move(text));
 }
 
 std::string to_decimal(const word* a, std::size_t n) {
   n = significant(a, n);
   if (n < to_decimal_recursive_words) return to_decimal_basecase(a, n);
-  return to_decimal_recursive(a, n, to_decimal_recursive_words);
+  return to_decimal_recursive(a, n, to_decimal_recursive_words, to_decimal_reciprocal_words);
 }
 
 }  // namespace words

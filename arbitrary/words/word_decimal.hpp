@@ -32,7 +32,10 @@ std::string to_decimal(const word* a, std::size_t n);
 // The same digits, a chunk of them per pass of division by the largest power of ten a word holds.
 std::string to_decimal_basecase(const word* a, std::size_t n);
 // The same digits by halves, a = high * 10^k + low with low written to exactly k digits, over
-// parts of fewer than leaf_words words written by passes; requires leaf_words >= 1.
-std::string to_decimal_recursive(const word* a, std::size_t n, std::size_t leaf_words);
+// parts of fewer than leaf_words words written by passes; requires leaf_words >= 1. Divisions by
+// powers of ten of at least reciprocal_words words go through the power's reciprocal, made at
+// the first such division on the thread and kept with the power.
+std::string to_decimal_recursive(const word* a, std::size_t n, std::size_t leaf_words,
+                                 std::size_t reciprocal_words);
 
 }  // namespace words

@@ -57,6 +57,9 @@ void check_division(const vec& a, const vec& b, std::size_t leaf) {
     words::divide_2(q.data(), r.data(), a.data(), na, b.data());
     if (q != gq || r != gr) fail("divide_2");
   }
+  const words::reciprocal_divisor d = words::make_reciprocal_divisor(b.data(), nb);
+  words::divide_by_reciprocal(q.data(), r.data(), a.data(), na, d);
+  if (q != gq || r != gr) fail("divide_by_reciprocal");
 }
 
 // a * b and a^2 by the size-chosen products, b * b and a's low words times b by each algorithm
@@ -135,8 +138,12 @@ void check_decimal(const std::string& digits, std::size_t read_leaf, std::size_t
   text.resize(std::strlen(text.c_str()));
   mpz_clear(z);
   if (words::to_decimal(expected.data(), expected.size()) != text) fail("to_decimal");
-  if (words::to_decimal_recursive(expected.data(), expected.size(), write_leaf) != text)
+  if (words::to_decimal_recursive(expected.data(), expected.size(), write_leaf, ~std::size_t{0}) !=
+      text)
     fail("to_decimal_recursive, leaf " + std::to_string(write_leaf));
+  // Every power from two words on divided through its reciprocal.
+  if (words::to_decimal_recursive(expected.data(), expected.size(), write_leaf, 2) != text)
+    fail("to_decimal_recursive by reciprocals, leaf " + std::to_string(write_leaf));
 }
 
 }  // namespace
