@@ -62,9 +62,9 @@ void check_division(const vec& a, const vec& b, std::size_t leaf) {
   if (q != gq || r != gr) fail("divide_by_reciprocal");
 }
 
-// a * b and a^2 by the size-chosen products, b * b and a's low words times b by each algorithm
-// forced, against mpn_mul, mpn_mul_n and mpn_sqr; then the one- and two-row kernels on a's words,
-// against the portable loops.
+// a * b and a^2 by the size-chosen products and the transform, b * b and a's low words times b by
+// Karatsuba and Toom-3 forced, against mpn_mul, mpn_mul_n and mpn_sqr; then the one- and two-row
+// kernels on a's words, against the portable loops.
 void check_products(const vec& a, const vec& b) {
   const std::size_t na = a.size();
   const std::size_t nb = b.size();
@@ -77,6 +77,8 @@ void check_products(const vec& a, const vec& b) {
   if (r != expected) fail("multiply, " + std::to_string(na) + " x " + std::to_string(nb));
   words::multiply_schoolbook(r.data(), a.data(), na, b.data(), nb);
   if (r != expected) fail("multiply_schoolbook");
+  words::multiply_ntt(r.data(), a.data(), na, b.data(), nb);
+  if (r != expected) fail("multiply_ntt");
   vec expected_square(2 * na);
   mpn_sqr(reinterpret_cast<mp_limb_t*>(expected_square.data()), limbs(a),
           static_cast<mp_size_t>(na));
@@ -85,6 +87,8 @@ void check_products(const vec& a, const vec& b) {
   if (sq != expected_square) fail("square, " + std::to_string(na));
   words::square_basecase(sq.data(), a.data(), na);
   if (sq != expected_square) fail("square_basecase");
+  words::square_ntt(sq.data(), a.data(), na);
+  if (sq != expected_square) fail("square_ntt");
   if (nb >= 5) {
     // The balanced product of a's low nb words by b.
     vec low(2 * nb);
