@@ -31,7 +31,7 @@ constexpr std::size_t multiply_ntt_words = 1800;
 constexpr std::size_t square_ntt_words = 1800;
 
 // Division and decimal conversion (word_divide.cpp, word_decimal.cpp). Measured by
-//   build/bench/bench/word_divide_bench --benchmark_filter='balanced|algorithm'
+//   build/bench/bench/word_divide_bench --benchmark_filter='balanced|algorithm|prepared'
 //     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 
 // Blocks of this many quotient words and more are divided recursively, narrower ones by long
@@ -45,8 +45,8 @@ constexpr std::size_t divide_recursive_words = 64;
 constexpr std::size_t from_decimal_recursive_digits = 1000;
 
 // Numbers of this many words and more are written by halves over powers of ten, with leaves below
-// it written by passes of division by the largest power of ten a word holds: each pass is linear
-// in the length, the halves' divisions are subquadratic.
+// it written by passes of division by the largest power of ten a word holds: the passes' time
+// grows with the square of the length, and from here the halves' divisions cost less.
 constexpr std::size_t to_decimal_recursive_words = 20;
 
 // Writers divide by the cached powers of ten of at least this many words through the power's
