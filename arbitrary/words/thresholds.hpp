@@ -16,14 +16,14 @@ namespace words {
 
 // Balanced products of at least this many words split by halves (Karatsuba): below it the
 // two-row schoolbook kernel is faster than the three half products and their sums.
-constexpr std::size_t multiply_karatsuba_words = 64;
+constexpr std::size_t multiply_karatsuba_words = 40;
 // Squares split by halves from here: the schoolbook square forms each cross product once, so it
 // stays ahead of Karatsuba's three half squares longer than the product does.
-constexpr std::size_t square_karatsuba_words = 160;
+constexpr std::size_t square_karatsuba_words = 80;
 // Balanced products of at least this many words split by thirds (Toom-3): five products of a
 // third against three of a half outweigh Toom-3's longer interpolation from here.
-constexpr std::size_t multiply_toom3_words = 150;
-constexpr std::size_t square_toom3_words = 200;
+constexpr std::size_t multiply_toom3_words = 120;
+constexpr std::size_t square_toom3_words = 160;
 // Balanced products of at least this many words go through the transform, and so do unbalanced
 // ones whose shorter factor has that many, as one product: from here the transform, whose time
 // steps up at each power of two of the product's length, is never slower than Toom-3.

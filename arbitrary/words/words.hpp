@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <cstring>
 
-// x86-64 under g++ or clang: the carry intrinsics, CPUID and the inline assembly below.
+// x86-64 under g++ or clang: the carry intrinsics, CPUID and the inline assembly below. Every
+// block of it is volatile: it writes memory that its outputs do not name, so it must stay even
+// where a caller drops its return value and its other outputs are dead.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define WORDS_X86_64 1
 #include <cpuid.h>
@@ -94,11 +96,59 @@ inline word sub_ww(word x, word y, word& borrow) {
 #endif
 }
 
+#ifdef WORDS_X86_64
+// r[0, n) := a[0, n) + b[0, n) (step is "adc") or - b[0, n) (step is "sbb"), with carry (0 or 1)
+// coming in; returns the carry or borrow out. One adc or sbb per word in a chain through the
+// carry flag, four per pass; the loop moves on with lea and dec, which leave the carry flag. Each
+// word of a and b is read before the same word of r is written, so r may be a or b.
+#define WORDS_CARRY_CHAIN(step)                                                                 \
+  __asm__ volatile(                                                                             \
+      "add $-1, %[carry]\n\t" /* the carry flag := carry != 0 */                                \
+      "1:\n\t"                                                                                  \
+      "mov 0(%[a]), %[t]\n\t" step                                                              \
+      " 0(%[b]), %[t]\n\t"                                                                      \
+      "mov %[t], 0(%[r])\n\t"                                                                   \
+      "mov 8(%[a]), %[t]\n\t" step                                                              \
+      " 8(%[b]), %[t]\n\t"                                                                      \
+      "mov %[t], 8(%[r])\n\t"                                                                   \
+      "mov 16(%[a]), %[t]\n\t" step                                                             \
+      " 16(%[b]), %[t]\n\t"                                                                     \
+      "mov %[t], 16(%[r])\n\t"                                                                  \
+      "mov 24(%[a]), %[t]\n\t" step                                                             \
+      " 24(%[b]), %[t]\n\t"                                                                     \
+      "mov %[t], 24(%[r])\n\t"                                                                  \
+      "lea 32(%[a]), %[a]\n\t"                                                                  \
+      "lea 32(%[b]), %[b]\n\t"                                                                  \
+      "lea 32(%[r]), %[r]\n\t"                                                                  \
+      "dec %[blocks]\n\t"                                                                       \
+      "jnz 1b\n\t"                                                                              \
+      "mov $0, %k[carry]\n\t"                                                                   \
+      "adc $0, %k[carry]\n\t"                                                                   \
+      : [a] "+&r"(a), [b] "+&r"(b), [r] "+&r"(r), [blocks] "+&r"(blocks), [carry] "+&r"(carry), \
+        [t] "=&r"(t)                                                                            \
+      :                                                                                         \
+      : "cc", "memory")
+#endif
+
 // r[0, n) := a[0, n) + b[0, n); returns the carry out of the top word (0 or 1).
 inline word add_vv(word* r, const word* a, const word* b, std::size_t n) {
   word carry = 0;
+#ifdef WORDS_X86_64
+  // The n mod 4 words below the passes first, each by add_ww.
+  const std::size_t head = n % 4;
+  for (std::size_t i = 0; i < head; ++i)
+    r[i] = add_ww(a[i], b[i], carry);
+  std::size_t blocks = n / 4;
+  if (blocks == 0) return carry;
+  a += head;
+  b += head;
+  r += head;
+  word t;
+  WORDS_CARRY_CHAIN("adc");
+#else
   for (std::size_t i = 0; i < n; ++i)
     r[i] = add_ww(a[i], b[i], carry);
+#endif
   return carry;
 }
 
@@ -123,8 +173,22 @@ inline word add_uneven(word* r, const word* a, std::size_t na, const word* b, st
 // r[0, n) := a[0, n) - b[0, n) mod 2^(nW); returns the borrow out of the top word (0 or 1).
 inline word sub_vv(word* r, const word* a, const word* b, std::size_t n) {
   word borrow = 0;
+#ifdef WORDS_X86_64
+  const std::size_t head = n % 4;
+  for (std::size_t i = 0; i < head; ++i)
+    r[i] = sub_ww(a[i], b[i], borrow);
+  std::size_t blocks = n / 4;
+  if (blocks == 0) return borrow;
+  a += head;
+  b += head;
+  r += head;
+  word t;
+  word& carry = borrow;
+  WORDS_CARRY_CHAIN("sbb");
+#else
   for (std::size_t i = 0; i < n; ++i)
     r[i] = sub_ww(a[i], b[i], borrow);
+#endif
   return borrow;
 }
 
@@ -200,7 +264,7 @@ inline word addmul_vvw_mulx(word* r, const word* a, std::size_t n, word m) {
   word low;
   word next;
   const word zero = 0;
-  __asm__(
+  __asm__ volatile(
       "xor %k[low], %k[low]\n\t"  // clears both flags
       "1:\n\t"
       "mulx 0(%[a]), %[low], %[next]\n\t"
@@ -253,7 +317,7 @@ inline word mul_vw_mulx(word* r, const word* a, std::size_t n, word m, word c = 
   word low;
   word next;
   const word zero = 0;
-  __asm__(
+  __asm__ volatile(
       "xor %k[low], %k[low]\n\t"  // clears the carry flag
       "1:\n\t"
       "mulx 0(%[a]), %[low], %[next]\n\t"
@@ -348,7 +412,7 @@ inline word addmul_2_mulx(word* r, const word* a, std::size_t n, word m0, word m
     const word* ap = a + j;
     std::size_t count = n - j;
     word r0, r1, r2, r3, low, high, multiplier;
-    __asm__(
+    __asm__ volatile(
         "1:\n\t"
         "mov 0(%[r]), %[r0]\n\t"
         "mov 8(%[r]), %[r1]\n\t"
