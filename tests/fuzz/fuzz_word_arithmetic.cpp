@@ -122,6 +122,21 @@ void check_products(const vec& a, const vec& b) {
   vec got_one = a;
   if (words::mul_vw(got_one.data(), got_one.data(), na, m0, c) != top || got_one != expected_one)
     fail("mul_vw in place, " + std::to_string(na));
+  // The sum and difference of a and b's words, read with zero words above b, against one step a
+  // word.
+  vec longer_b = b;
+  longer_b.resize(na, 0);
+  for (const bool subtract : {false, true}) {
+    vec expected_chain(na);
+    word step_carry = 0;
+    for (std::size_t i = 0; i < na; ++i)
+      expected_chain[i] = subtract ? words::sub_ww(a[i], longer_b[i], step_carry)
+                                   : words::add_ww(a[i], longer_b[i], step_carry);
+    vec chain(na);
+    const word chain_carry = subtract ? words::sub_vv(chain.data(), a.data(), longer_b.data(), na)
+                                      : words::add_vv(chain.data(), a.data(), longer_b.data(), na);
+    if (chain_carry != step_carry || chain != expected_chain) fail(subtract ? "sub_vv" : "add_vv");
+  }
   vec expected_add(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(na));
   vec got_add = expected_add;
   const word carry = words::addmul_vvw_portable(expected_add.data(), a.data(), na, m0);

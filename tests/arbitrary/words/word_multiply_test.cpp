@@ -131,6 +131,39 @@ TEST(WordMultiply, ProcessorKernelMatchesThePortableLoop) {
 #endif
 }
 
+// The sequence loops against one add_ww or sub_ww step per word: into their own words, in place
+// over the first operand and over the second, with all-ones runs that carry through whole passes.
+TEST(WordMultiply, CarryChainsMatchOneStepPerWord) {
+  std::mt19937_64 random(13);
+  for (std::size_t n = 0; n <= 37; ++n) {
+    for (std::size_t trial = 0; trial < 6; ++trial) {
+      sequence a = n == 0 ? sequence{} : operand(n, random, {0, n / 2, n - 1});
+      sequence b = n == 0 ? sequence{} : operand(n, random, {n / 3, n - 1});
+      if (trial % 3 == 0) std::fill(a.begin(), a.end(), all_ones);
+      if (trial % 3 == 1) std::fill(b.begin(), b.end(), all_ones);
+      for (const bool subtract : {false, true}) {
+        sequence expected(n);
+        word carry = 0;
+        for (std::size_t i = 0; i < n; ++i)
+          expected[i] =
+              subtract ? words::sub_ww(a[i], b[i], carry) : words::add_ww(a[i], b[i], carry);
+        const auto run = [subtract](word* r, const word* x, const word* y, std::size_t m) {
+          return subtract ? words::sub_vv(r, x, y, m) : words::add_vv(r, x, y, m);
+        };
+        sequence r(n);
+        EXPECT_EQ(run(r.data(), a.data(), b.data(), n), carry);
+        EXPECT_TRUE(same(r, expected)) << "n = " << n << ", subtract " << subtract;
+        sequence over_a = a;
+        EXPECT_EQ(run(over_a.data(), over_a.data(), b.data(), n), carry);
+        EXPECT_TRUE(same(over_a, expected)) << "over a, n = " << n << ", subtract " << subtract;
+        sequence over_b = b;
+        EXPECT_EQ(run(over_b.data(), a.data(), over_b.data(), n), carry);
+        EXPECT_TRUE(same(over_b, expected)) << "over b, n = " << n << ", subtract " << subtract;
+      }
+    }
+  }
+}
+
 // r + a * (m0 + m1 B) + c by two rows of the portable one-word loop: r[0, n + 2) of the sum, with
 // r[n] and r[n + 1] zero on entry.
 sequence two_rows(sequence r, const sequence& a, word m0, word m1, word c) {
