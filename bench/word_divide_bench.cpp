@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "thresholds.hpp"
 #include "word_decimal.hpp"
 #include "word_divide.hpp"
 
@@ -159,6 +160,35 @@ void balanced_division(benchmark::State& state, bool recursive) {
   }
 }
 
+// 2n words by n: divide as the sizes choose, or by the divisor prepared once outside the loop, as
+// the writer divides by its cached powers.
+void prepared_division(benchmark::State& state, bool prepared) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const vec a = random_vec(2 * n, 5);
+  const vec b = random_vec(n, 6);
+  const words::reciprocal_divisor d = words::make_reciprocal_divisor(b.data(), n);
+  vec q(n + 1);
+  vec r(n);
+  for (auto _ : state) {
+    if (prepared) {
+      words::divide_by_reciprocal(q.data(), r.data(), a.data(), 2 * n, d);
+    } else {
+      words::divide(q.data(), r.data(), a.data(), 2 * n, b.data(), n);
+    }
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+
+BENCHMARK_CAPTURE(prepared_division, divide, false)->Apply([](benchmark::internal::Benchmark* b) {
+  for (const std::int64_t n : {32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 26000})
+    b->Args({n});
+});
+BENCHMARK_CAPTURE(prepared_division, reciprocal, true)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (const std::int64_t n : {32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 26000})
+        b->Args({n});
+    });
+
 void threshold_words(benchmark::internal::Benchmark* b) {
   for (const std::int64_t n : {16, 24, 32, 48, 64, 96, 128, 192, 256, 512})
     b->Args({n, n});
@@ -197,8 +227,9 @@ void write_algorithm(benchmark::State& state, bool recursive) {
   const vec a = random_vec(static_cast<std::size_t>(state.range(0)), 8);
   for (auto _ : state) {
     if (recursive) {
-      benchmark::DoNotOptimize(words::to_decimal_recursive(
-          a.data(), a.size(), static_cast<std::size_t>(state.range(1))));
+      benchmark::DoNotOptimize(words::to_decimal_recursive(a.data(), a.size(),
+                                                           static_cast<std::size_t>(state.range(1)),
+                                                           words::to_decimal_reciprocal_words));
     } else {
       benchmark::DoNotOptimize(words::to_decimal_basecase(a.data(), a.size()));
     }

@@ -15,6 +15,13 @@
 
 #include "word_multiply.hpp"
 
+// GMP's schoolbook routines, which its library exports under their internal names though gmp.h
+// does not declare them: the fair partner of ours at every length.
+extern "C" {
+void __gmpn_mul_basecase(mp_limb_t*, const mp_limb_t*, mp_size_t, const mp_limb_t*, mp_size_t);
+void __gmpn_sqr_basecase(mp_limb_t*, const mp_limb_t*, mp_size_t);
+}
+
 namespace {
 
 using words::word;
@@ -101,9 +108,25 @@ void multiply_basecase(benchmark::State& state) {
     words::multiply_basecase(r, a, n, b, n);
   });
 }
+void multiply_schoolbook(benchmark::State& state) {
+  balanced(state, [](word* r, const word* a, const word* b, std::size_t n) {
+    words::multiply_schoolbook(r, a, n, b, n);
+  });
+}
+void multiply_schoolbook_gmp(benchmark::State& state) {
+  balanced(state, [](word* r, const word* a, const word* b, std::size_t n) {
+    __gmpn_mul_basecase(as_limbs(r), as_limbs(a), static_cast<mp_size_t>(n), as_limbs(b),
+                        static_cast<mp_size_t>(n));
+  });
+}
 void square_basecase(benchmark::State& state) {
   balanced(state, [](word* r, const word* a, const word*, std::size_t n) {
     words::square_basecase(r, a, n);
+  });
+}
+void square_basecase_gmp(benchmark::State& state) {
+  balanced(state, [](word* r, const word* a, const word*, std::size_t n) {
+    __gmpn_sqr_basecase(as_limbs(r), as_limbs(a), static_cast<mp_size_t>(n));
   });
 }
 void multiply_karatsuba(benchmark::State& state) {
@@ -143,7 +166,7 @@ void small(benchmark::internal::Benchmark* b) {
     b->Arg(n);
 }
 void middle(benchmark::internal::Benchmark* b) {
-  for (long n : {64, 80, 100, 120, 140, 160, 200, 240, 320})
+  for (long n : {64, 80, 100, 120, 140, 160, 200, 240, 320, 400, 480})
     b->Arg(n);
 }
 void large(benchmark::internal::Benchmark* b) {
@@ -159,10 +182,13 @@ BENCHMARK(unbalanced_ours)->Apply(decades);
 BENCHMARK(unbalanced_gmp)->Apply(decades);
 
 BENCHMARK(multiply_basecase)->Apply(small);
+BENCHMARK(multiply_schoolbook)->Apply(small)->Apply(middle);
+BENCHMARK(multiply_schoolbook_gmp)->Apply(small)->Apply(middle);
 BENCHMARK(multiply_karatsuba)->Apply(small)->Apply(middle);
 BENCHMARK(multiply_toom3)->Apply(middle)->Apply(large);
 BENCHMARK(multiply_ntt)->Apply(large);
-BENCHMARK(square_basecase)->Apply(small);
+BENCHMARK(square_basecase)->Apply(small)->Apply(middle);
+BENCHMARK(square_basecase_gmp)->Apply(small)->Apply(middle);
 BENCHMARK(square_karatsuba)->Apply(small)->Apply(middle);
 BENCHMARK(square_toom3)->Apply(middle)->Apply(large);
 BENCHMARK(square_ntt)->Apply(large);

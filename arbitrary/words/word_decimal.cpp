@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <optional>
+
 #include "thresholds.hpp"
 #include "word_divide.hpp"
 #include "word_multiply.hpp"
@@ -73,21 +75,15 @@ word chunk_value(const char* text, std::size_t count) {
 
 // v[0, size) := v * scale + addend; returns the new size (one more when the carry out is not 0).
 std::size_t multiply_add(word* v, std::size_t size, word scale, word addend) {
-  // carry < 2^W at each step, so v * scale + carry <= (2^W - 1)^2 + 2^W - 1 < 2^2W.
-  word carry = addend;
-  for (std::size_t i = 0; i < size; ++i) {
-    const double_word t = static_cast<double_word>(v[i]) * scale + carry;
-    v[i] = static_cast<word>(t);
-    carry = static_cast<word>(t >> word_bits);
-  }
+  const word carry = mul_vw(v, v, size, scale, addend);
   if (carry != 0) v[size++] = carry;
   return size;
 }
 
-// out[0, words_for_digits(n)) := the value of text[0, n), chunk by chunk; returns its significant
-// word count. The first chunk takes n mod chunk_digits digits, so the others are whole.
+// out[0, size) := the value of text[0, n), chunk by chunk, size its significant word count, which
+// it returns; out has words_for_digits(n) words. The first chunk takes n mod chunk_digits digits,
+// so the others are whole.
 std::size_t read_chunks(const char* text, std::size_t n, word* out) {
-  std::fill(out, out + words_for_digits(n), word{0});
   const std::size_t first = n % chunk_digits;
   out[0] = first != 0 ? chunk_value(text, first) : 0;
   std::size_t size = out[0] != 0 ? 1 : 0;
@@ -96,23 +92,25 @@ std::size_t read_chunks(const char* text, std::size_t n, word* out) {
   return size;
 }
 
-// 10^digits = words * B^zero_words, words without a zero top or bottom word.
+// 10^digits = words * B^zero_words, words without a zero top or bottom word; with words prepared
+// for division once a writer has divided by them (reciprocal_divisor), as it will again.
 struct power_of_ten {
   std::size_t digits;
   std::size_t zero_words;
   std::vector<word> words;
+  std::optional<reciprocal_divisor> reciprocal;
   std::size_t size() const { return zero_words + words.size(); }
 };
 
 // P_0, P_1, ... as far as they have been needed on this thread. Each thread has its own, as each
 // number belongs to one thread; the cache holds about as many words as the longest number
-// converted.
+// converted, and three times that once such a number has been written through the reciprocals.
 thread_local std::vector<power_of_ten> powers;
 
 // Grows the cache while more(last power) says one more is needed, and returns it.
 template <typename More>
-const std::vector<power_of_ten>& powers_while(More more) {
-  if (powers.empty()) powers.push_back({chunk_digits, 0, {chunk_base}});
+std::vector<power_of_ten>& powers_while(More more) {
+  if (powers.empty()) powers.push_back({chunk_digits, 0, {chunk_base}, {}});
   while (more(powers.back())) {
     const power_of_ten& last = powers.back();
     std::vector<word> sq(2 * last.words.size());
@@ -121,29 +119,48 @@ const std::vector<power_of_ten>& powers_while(More more) {
     const auto low_zeros = static_cast<std::size_t>(
         std::find_if(sq.begin(), sq.end(), [](word w) { return w != 0; }) - sq.begin());
     sq.erase(sq.begin(), sq.begin() + static_cast<std::ptrdiff_t>(low_zeros));
-    powers.push_back({2 * last.digits, 2 * last.zero_words + low_zeros, std::move(sq)});
+    powers.push_back({2 * last.digits, 2 * last.zero_words + low_zeros, std::move(sq), {}});
   }
   return powers;
 }
 
-// out[0, words_for_digits(n)) := the value of text[0, n), by halves above leaf digits; returns its
-// significant word count. p holds every P_j with fewer than n digits.
+// The digits of the low half when a text of n > chunk_digits digits is read by halves: the
+// largest chunk_digits * 2^j below n, so that the high half has at most as many.
+std::size_t low_half_digits(std::size_t n) {
+  std::size_t k = chunk_digits;
+  while (2 * k < n)
+    k *= 2;
+  return k;
+}
+
+// Scratch words that read_recursive takes for n digits over leaves of leaf digits: both halves'
+// values, then what the longer half's reading takes below them.
+std::size_t read_scratch_words(std::size_t n, std::size_t leaf) {
+  if (n <= leaf || n <= chunk_digits) return 0;
+  const std::size_t k = low_half_digits(n);
+  return words_for_digits(k) + words_for_digits(n - k) +
+         std::max(read_scratch_words(k, leaf), read_scratch_words(n - k, leaf));
+}
+
+// out[0, size) := the value of text[0, n), by halves above leaf digits, size its significant word
+// count, which it returns; out has words_for_digits(n) words and scratch read_scratch_words(n,
+// leaf). p holds every P_j with fewer than n digits.
 std::size_t read_recursive(const char* text, std::size_t n, word* out, std::size_t leaf,
-                           const std::vector<power_of_ten>& p) {
+                           const std::vector<power_of_ten>& p, word* scratch) {
   if (n <= leaf || n <= chunk_digits) return read_chunks(text, n, out);
+  const std::size_t k = low_half_digits(n);
   std::size_t j = 0;
-  while (j + 1 < p.size() && p[j + 1].digits < n)
+  while (p[j].digits < k)
     ++j;
   const power_of_ten& power_k = p[j];
-  const std::size_t k = power_k.digits;
-  std::vector<word> low(words_for_digits(k));
-  std::vector<word> high(words_for_digits(n - k));
-  const std::size_t nl = read_recursive(text + n - k, k, low.data(), leaf, p);
-  const std::size_t nh = read_recursive(text, n - k, high.data(), leaf, p);
-  const std::size_t capacity = words_for_digits(n);
-  std::fill(out, out + capacity, word{0});
+  assert(power_k.digits == k);
+  word* const low = scratch;
+  word* const high = low + words_for_digits(k);
+  word* const below = high + words_for_digits(n - k);
+  const std::size_t nl = read_recursive(text + n - k, k, low, leaf, p, below);
+  const std::size_t nh = read_recursive(text, n - k, high, leaf, p, below);
   if (nh == 0) {
-    std::copy(low.begin(), low.begin() + static_cast<std::ptrdiff_t>(nl), out);
+    std::copy(low, low + nl, out);
     return nl;
   }
   // high * 10^k + low < (high + 1) * 10^k fits in the product's words, so adding low carries out
@@ -151,18 +168,45 @@ std::size_t read_recursive(const char* text, std::size_t n, word* out, std::size
   const std::size_t zw = power_k.zero_words;
   const std::size_t np = power_k.words.size();
   const std::size_t total = zw + nh + np;
-  assert(total <= capacity);
+  assert(total <= words_for_digits(n));
+  std::fill(out, out + zw, word{0});
   // The longer factor first, whichever product rule words::multiply takes.
   if (nh >= np) {
-    multiply(out + zw, high.data(), nh, power_k.words.data(), np);
+    multiply(out + zw, high, nh, power_k.words.data(), np);
   } else {
-    multiply(out + zw, power_k.words.data(), np, high.data(), nh);
+    multiply(out + zw, power_k.words.data(), np, high, nh);
   }
   if (nl != 0) {
-    [[maybe_unused]] const word carry = add_uneven(out, out, total, low.data(), nl);
+    [[maybe_unused]] const word carry = add_uneven(out, out, total, low, nl);
     assert(carry == 0);
   }
   return significant(out, total);
+}
+
+// The reader's working words, kept per thread and grown to the most that one reading has needed
+// on it, so that a reading allocates only when it needs more than any before.
+thread_local std::vector<word> reading_scratch;
+
+// At least n words of the thread's scratch; their values are left as they were, or unspecified.
+word* scratch_words(std::size_t n) {
+  if (reading_scratch.size() < n) {
+    // Nothing in it is kept, so the old words are released before the new ones are taken.
+    reading_scratch.clear();
+    reading_scratch.shrink_to_fit();
+    reading_scratch.resize(n);
+  }
+  return reading_scratch.data();
+}
+
+// out[0, size) := the value of text[0, n) by the algorithm its length calls for, leaves of leaf
+// digits below the halves; returns size, its significant word count. out has
+// words_for_digits(n) words, scratch read_scratch_words(n, leaf).
+std::size_t read_value(const char* text, std::size_t n, word* out, std::size_t leaf,
+                       word* scratch) {
+  if (n <= leaf) return read_chunks(text, n, out);
+  const std::vector<power_of_ten>& p =
+      powers_while([n](const power_of_ten& last) { return 2 * last.digits < n; });
+  return read_recursive(text, n, out, leaf, p, scratch);
 }
 
 // 5^e, by squaring from the top bit of e down.
@@ -189,9 +233,9 @@ constexpr std::size_t five_step = word_bits == 64 ? 27 : 13;
 // squares: each step is one pass of single-word products over the power.
 constexpr std::size_t five_steps_at_most = 16;
 
-// The last power of five made on this thread. A run of numbers with slowly growing trailing zero
-// counts (the scaled values of a root taken one digit per pass) needs 5^e for e a little above
-// the last, which a few single-word products make from the last power.
+// The last power of five made on this thread. When texts read one after another have slowly
+// growing counts of trailing zeros, each needs 5^e for e a little above the last, which a few
+// single-word products make from the last power.
 // Empty until the first power is made: a thread's variables are set up on its first use of any of
 // them, and an allocation that failed there would end the program instead of reaching the caller.
 struct last_power_of_five {
@@ -210,6 +254,8 @@ const std::vector<word>& power_of_five(std::size_t e) {
     return last.words;
   }
   std::size_t size = last.words.size();
+  // Each step adds at most one word; with room for them all up front, no step can fail halfway.
+  last.words.reserve(size + (e - last.exponent + five_step - 1) / five_step);
   while (last.exponent < e) {
     const std::size_t k = std::min(five_step, e - last.exponent);
     last.words.resize(size + 1);
@@ -220,23 +266,26 @@ const std::vector<word>& power_of_five(std::size_t e) {
   return last.words;
 }
 
-// value := value * 10^zeros, as 5^zeros times value and a shift by zeros bits; value is not empty.
-void append_zeros(std::vector<word>& value, std::size_t zeros) {
+// out[0, size) := v[0, nv) * 10^zeros, as 5^zeros times v and a shift by zeros bits; returns size,
+// the significant word count. Requires nv >= 1 and v[nv - 1] != 0; out does not overlap v and
+// has words for the product: zeros / W + nv + (the words of 5^zeros) + 1.
+std::size_t append_zeros(const word* v, std::size_t nv, std::size_t zeros, word* out) {
   const std::vector<word>& fives = power_of_five(zeros);
   const std::size_t shift_words = zeros / word_bits;
   const auto shift_bits = static_cast<unsigned>(zeros % word_bits);
-  std::vector<word> r(shift_words + value.size() + fives.size() + 1);
-  if (value.size() >= fives.size()) {
-    multiply(r.data() + shift_words, value.data(), value.size(), fives.data(), fives.size());
+  const std::size_t product = nv + fives.size();
+  std::fill(out, out + shift_words, word{0});
+  if (nv >= fives.size()) {
+    multiply(out + shift_words, v, nv, fives.data(), fives.size());
   } else {
-    multiply(r.data() + shift_words, fives.data(), fives.size(), value.data(), value.size());
+    multiply(out + shift_words, fives.data(), fives.size(), v, nv);
   }
+  std::size_t size = shift_words + product;
   if (shift_bits != 0) {
-    r.back() = shl_vu(r.data() + shift_words, r.data() + shift_words, r.size() - 1 - shift_words,
-                      shift_bits);
+    out[size] = shl_vu(out + shift_words, out + shift_words, product, shift_bits);
+    ++size;
   }
-  r.resize(significant(r.data(), r.size()));
-  value = std::move(r);
+  return significant(out, size);
 }
 
 // "00" to "99", two bytes each.
@@ -271,10 +320,11 @@ void write_passes(const word* a, std::size_t n, char* out, std::size_t width) {
   std::fill(out, out + pos, '0');
 }
 
-// out[0, width) := the digits of a[0, n), zero padded on the left, by halves from leaf words up;
-// requires a < 10^width. p holds every P_j of at most (n + 1) / 2 words.
+// out[0, width) := the digits of a[0, n), zero padded on the left, by halves from leaf words up,
+// dividing by the powers of at least reciprocal_words words through their reciprocals; requires
+// a < 10^width. p holds every P_j of at most (n + 1) / 2 words.
 void write_recursive(const word* a, std::size_t n, char* out, std::size_t width, std::size_t leaf,
-                     const std::vector<power_of_ten>& p) {
+                     std::size_t reciprocal_words, std::vector<power_of_ten>& p) {
   n = significant(a, n);
   if (n < leaf || n < 2) {
     write_passes(a, n, out, width);
@@ -283,7 +333,7 @@ void write_recursive(const word* a, std::size_t n, char* out, std::size_t width,
   std::size_t j = 0;
   while (j + 1 < p.size() && 2 * p[j + 1].size() <= n + 1)
     ++j;
-  const power_of_ten& power_k = p[j];
+  power_of_ten& power_k = p[j];
   const std::size_t k = power_k.digits;
   const std::size_t zw = power_k.zero_words;
   const std::size_t np = power_k.words.size();
@@ -295,9 +345,14 @@ void write_recursive(const word* a, std::size_t n, char* out, std::size_t width,
   std::vector<word> q(nq);
   std::vector<word> rem(zw + np);
   std::copy(a, a + zw, rem.begin());
-  divide(q.data(), rem.data() + zw, a + zw, n - zw, power_k.words.data(), np);
-  write_recursive(q.data(), nq, out, width - k, leaf, p);
-  write_recursive(rem.data(), rem.size(), out + width - k, k, leaf, p);
+  if (np >= reciprocal_words) {
+    if (!power_k.reciprocal) power_k.reciprocal = make_reciprocal_divisor(power_k.words.data(), np);
+    divide_by_reciprocal(q.data(), rem.data() + zw, a + zw, n - zw, *power_k.reciprocal);
+  } else {
+    divide(q.data(), rem.data() + zw, a + zw, n - zw, power_k.words.data(), np);
+  }
+  write_recursive(q.data(), nq, out, width - k, leaf, reciprocal_words, p);
+  write_recursive(rem.data(), rem.size(), out + width - k, k, leaf, reciprocal_words, p);
 }
 
 // Digits enough for a number of n words: n * W * log10(2) < n * W * 0.30103, plus one.
@@ -315,6 +370,36 @@ std::string without_leading_zeros(std::string text) {
 
 }  // namespace
 
+std::size_t from_decimal_words(std::size_t n) {
+  // words_for_digits(n) holds the value; the product of a head and a power of five with their
+  // shift may take two more, as each of its three parts is rounded up to whole words.
+  return words_for_digits(n) + 2;
+}
+
+std::size_t from_decimal(const char* text, std::size_t n, word* out) {
+  // The zeros after the last non-zero digit, eight at a time while eight bytes are all zeros.
+  std::size_t end = n;
+  constexpr char eight_zeros[] = "00000000";
+  while (end >= group_digits && std::memcmp(text + end - group_digits, eight_zeros, 8) == 0)
+    end -= group_digits;
+  while (end > 0 && text[end - 1] == '0')
+    --end;
+  if (end == 0) return 0;
+  const std::size_t leaf = from_decimal_recursive_digits;
+  const std::size_t below = read_scratch_words(end, leaf);
+  if (end == n) return read_value(text, n, out, leaf, below != 0 ? scratch_words(below) : nullptr);
+  // The head's value in the scratch, then its product by 10^(n - end) in out.
+  word* const head = scratch_words(words_for_digits(end) + below);
+  const std::size_t nv = read_value(text, end, head, leaf, head + words_for_digits(end));
+  return append_zeros(head, nv, n - end, out);
+}
+
+std::vector<word> from_decimal(const char* text, std::size_t n) {
+  std::vector<word> value(from_decimal_words(n));
+  value.resize(from_decimal(text, n, value.data()));
+  return value;
+}
+
 std::vector<word> from_decimal_basecase(const char* text, std::size_t n) {
   std::vector<word> value(words_for_digits(n));
   value.resize(read_chunks(text, n, value.data()));
@@ -323,26 +408,12 @@ std::vector<word> from_decimal_basecase(const char* text, std::size_t n) {
 
 std::vector<word> from_decimal_recursive(const char* text, std::size_t n, std::size_t leaf_digits) {
   assert(leaf_digits >= 1);
+  std::vector<word> value(words_for_digits(n));
+  const std::size_t below = read_scratch_words(n, leaf_digits);
   const std::vector<power_of_ten>& p =
       powers_while([n](const power_of_ten& last) { return 2 * last.digits < n; });
-  std::vector<word> value(words_for_digits(n));
-  value.resize(read_recursive(text, n, value.data(), leaf_digits, p));
-  return value;
-}
-
-std::vector<word> from_decimal(const char* text, std::size_t n) {
-  // The zeros after the last non-zero digit, eight at a time while eight bytes are all zeros.
-  std::size_t end = n;
-  constexpr char eight_zeros[] = "00000000";
-  while (end >= group_digits && std::memcmp(text + end - group_digits, eight_zeros, 8) == 0)
-    end -= group_digits;
-  while (end > 0 && text[end - 1] == '0')
-    --end;
-  if (end == 0) return {};
-  std::vector<word> value = end > from_decimal_recursive_digits
-                                ? from_decimal_recursive(text, end, from_decimal_recursive_digits)
-                                : from_decimal_basecase(text, end);
-  if (end != n) append_zeros(value, n - end);
+  value.resize(read_recursive(text, n, value.data(), leaf_digits, p,
+                              below != 0 ? scratch_words(below) : nullptr));
   return value;
 }
 
@@ -353,20 +424,21 @@ std::string to_decimal_basecase(const word* a, std::size_t n) {
   return without_leading_zeros(std::move(text));
 }
 
-std::string to_decimal_recursive(const word* a, std::size_t n, std::size_t leaf_words) {
+std::string to_decimal_recursive(const word* a, std::size_t n, std::size_t leaf_words,
+                                 std::size_t reciprocal_words) {
   assert(leaf_words >= 1);
   n = significant(a, n);
-  const std::vector<power_of_ten>& p =
+  std::vector<power_of_ten>& p =
       powers_while([n](const power_of_ten& last) { return 2 * last.size() <= n + 1; });
   std::string text(digits_for_words(n), '0');
-  write_recursive(a, n, text.data(), text.size(), leaf_words, p);
+  write_recursive(a, n, text.data(), text.size(), leaf_words, reciprocal_words, p);
   return without_leading_zeros(std::move(text));
 }
 
 std::string to_decimal(const word* a, std::size_t n) {
   n = significant(a, n);
   if (n < to_decimal_recursive_words) return to_decimal_basecase(a, n);
-  return to_decimal_recursive(a, n, to_decimal_recursive_words);
+  return to_decimal_recursive(a, n, to_decimal_recursive_words, to_decimal_reciprocal_words);
 }
 
 }  // namespace words

@@ -11,8 +11,15 @@
 
 namespace words {
 
-// The value of the digits text[0, n), each '0'..'9', most significant first: words without a zero
-// top word, none for zero. Trailing zeros cost a power of five and a shift.
+// The words that from_decimal below may write for a text of n digits.
+std::size_t from_decimal_words(std::size_t n);
+// out[0, size) := the value of the digits text[0, n), each '0'..'9', most significant first;
+// returns size, its count of words without a zero top word (0 for zero). out has
+// from_decimal_words(n) words, whose values above size are unspecified. Trailing zeros cost a
+// power of five and a shift. The working space is kept per thread and reused; when it must grow
+// and cannot, std::bad_alloc leaves out unspecified and the thread's state as it was.
+std::size_t from_decimal(const char* text, std::size_t n, word* out);
+// The same value as a sequence of its words.
 std::vector<word> from_decimal(const char* text, std::size_t n);
 // The same value, chunk by chunk (Horner's rule over the largest power of ten a word holds).
 std::vector<word> from_decimal_basecase(const char* text, std::size_t n);
@@ -25,7 +32,10 @@ std::string to_decimal(const word* a, std::size_t n);
 // The same digits, a chunk of them per pass of division by the largest power of ten a word holds.
 std::string to_decimal_basecase(const word* a, std::size_t n);
 // The same digits by halves, a = high * 10^k + low with low written to exactly k digits, over
-// parts of fewer than leaf_words words written by passes; requires leaf_words >= 1.
-std::string to_decimal_recursive(const word* a, std::size_t n, std::size_t leaf_words);
+// parts of fewer than leaf_words words written by passes; requires leaf_words >= 1. Divisions by
+// powers of ten of at least reciprocal_words words go through the power's reciprocal, made at
+// the first such division on the thread and kept with the power.
+std::string to_decimal_recursive(const word* a, std::size_t n, std::size_t leaf_words,
+                                 std::size_t reciprocal_words);
 
 }  // namespace words

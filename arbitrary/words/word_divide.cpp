@@ -242,6 +242,33 @@ void unnormalise_remainder(word* r, const normalised_operands& n, std::size_t nb
   }
 }
 
+// q[0, n) := u[0, 2n) / b, u[0, n) := u mod b (u[n, 2n) is left unspecified), for b = d.b of n
+// words; requires u[n, 2n) < b, and t of 4n + 2 words. With R = B^n + d.inverse =
+// floor((B^2n - 1) / b) and u1 = floor(u / B^(n - 1)), the estimate q^ = floor(u1 R / B^(n + 1))
+// is at most floor(u / b) and at least two below it (Barrett's bound, as u < B^2n; R falls short
+// of floor(B^2n / b) only when b divides B^2n, by one, which costs a correction more), so
+// u - q^ b lies in [0, 4b) and below B^(n + 1).
+void reciprocal_block(word* q, word* u, const reciprocal_divisor& d, word* t) {
+  const std::size_t n = d.size();
+  const word* const u1 = u + (n - 1);
+  word* const product = t;  // u1 R, 2n + 2 words
+  product[2 * n + 1] = 0;
+  multiply(product, u1, n + 1, d.inverse.data(), n);
+  // u1 R = u1 * inverse + u1 B^n; the sum stays below B^(2n + 2) as R < 2 B^n.
+  add_uneven(product + n, product + n, n + 2, u1, n + 1);
+  std::copy(product + n + 1, product + 2 * n + 1, q);
+  assert(product[2 * n + 1] == 0);
+  // u := u - q^ b, whose value is below 4b < B^(n + 1): its low n + 1 words.
+  word* const qb = t + 2 * n + 2;  // 2n words
+  multiply(qb, q, n, d.b.data(), n);
+  sub_vv(u, u, qb, n + 1);
+  word top = u[n];
+  while (top != 0 || compare(u, d.b.data(), n) >= 0) {
+    top -= sub_vv(u, u, d.b.data(), n);
+    add_vw(q, q, n, 1);
+  }
+}
+
 }  // namespace
 
 word reciprocal_word(word d) {
@@ -353,6 +380,54 @@ void divide(word* q, word* r, const word* a, std::size_t na, const word* b, std:
     divide_schoolbook(q, r, a, na, b, nb);
   } else {
     divide_recursive(q, r, a, na, b, nb, divide_recursive_words);
+  }
+}
+
+reciprocal_divisor make_reciprocal_divisor(const word* b, std::size_t nb) {
+  assert(nb >= 1 && b[nb - 1] != 0);
+  reciprocal_divisor d;
+  d.shift = static_cast<unsigned>(std::countl_zero(b[nb - 1]));
+  d.b.assign(b, b + nb);
+  if (d.shift != 0) shl_vu(d.b.data(), d.b.data(), nb, d.shift);
+  // floor((B^2nb - 1) / b) lies in (B^nb, 2 B^nb]; below 2 B^nb as B^2nb - 1 < 2 B^nb b.
+  const std::vector<word> ones(2 * nb, all_ones);
+  std::vector<word> quotient(nb + 1);
+  std::vector<word> remainder(nb);
+  divide(quotient.data(), remainder.data(), ones.data(), 2 * nb, d.b.data(), nb);
+  assert(quotient[nb] == 1);
+  d.inverse.assign(quotient.begin(), quotient.begin() + static_cast<std::ptrdiff_t>(nb));
+  return d;
+}
+
+void divide_by_reciprocal(word* q, word* r, const word* a, std::size_t na,
+                          const reciprocal_divisor& d) {
+  const std::size_t nb = d.size();
+  assert(na >= nb && nb >= 1);
+  // The dividend shifted as the divisor was, in na + 1 words.
+  std::vector<word> u(na + 1);
+  if (d.shift != 0) {
+    u[na] = shl_vu(u.data(), a, na, d.shift);
+  } else {
+    std::copy(a, a + na, u.begin());
+  }
+  std::vector<word> t(4 * nb + 2);
+  // The quotient in blocks of nb words from the top, as in divide_recursive; the narrower block
+  // first, recursively, as a reciprocal block costs the same whatever its quotient's length.
+  std::size_t j = na - nb + 1;
+  const std::size_t first = j % nb;
+  if (first != 0) {
+    j -= first;
+    divide_block(q + j, u.data() + j, first, make_divisor(d.b.data(), nb), divide_recursive_words,
+                 t.data());
+  }
+  while (j > 0) {
+    j -= nb;
+    reciprocal_block(q + j, u.data() + j, d, t.data());
+  }
+  if (d.shift == 0) {
+    std::copy(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(nb), r);
+  } else {
+    shr_vu(r, u.data(), nb, d.shift);
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "words.hpp"
 
@@ -34,5 +35,23 @@ void divide_schoolbook(word* q, word* r, const word* a, std::size_t na, const wo
 // leaf_words quotient words taken by long division; requires leaf_words >= 2.
 void divide_recursive(word* q, word* r, const word* a, std::size_t na, const word* b,
                       std::size_t nb, std::size_t leaf_words);
+
+// A divisor prepared for many divisions by it: its words shifted left until the top bit is set,
+// and the reciprocal of those, floor((B^(2nb) - 1) / b) - B^nb, as nb words.
+struct reciprocal_divisor {
+  std::vector<word> b;
+  std::vector<word> inverse;
+  unsigned shift = 0;
+  std::size_t size() const { return b.size(); }
+};
+// The divisor b[0, nb) prepared; requires nb >= 1, b[nb - 1] != 0. Costs one division of 2nb words
+// by nb.
+reciprocal_divisor make_reciprocal_divisor(const word* b, std::size_t nb);
+
+// The contract of divide, the divisor given prepared, by blocks of nb quotient words each taken
+// from the top words of its window times the reciprocal (Barrett): two products of nb words. The
+// narrower block of the na - nb + 1 mod nb top quotient words is divided recursively.
+void divide_by_reciprocal(word* q, word* r, const word* a, std::size_t na,
+                          const reciprocal_divisor& d);
 
 }  // namespace words

@@ -63,45 +63,6 @@ std::size_t square_scratch(std::size_t n) {
   return toom3_scratch(n, true);
 }
 
-// r[0, n) += a[0, n) * (b0 + b1 B) + c, r[n] := the next word of the sum; returns the word above
-// that. Two rows at once read and write each word of r once for two products.
-word addmul_2(word* r, const word* a, std::size_t n, word b0, word b1, word c = 0) {
-#ifdef WORDS_X86_64
-  // The processor's one-row kernel, twice, is faster than the portable two rows: r[0, n + 1)
-  // first gets r + a * b0 + c, then r[1, n + 1) gets a * b1 more.
-  if (processor_has_mulx_adx()) {
-    const word carry = addmul_vvw_mulx(r, a, n, b0);
-    r[n] = carry + add_vw(r, r, n, c);
-    return addmul_vvw_mulx(r + 1, a, n, b1);
-  }
-#endif
-  // low and high are what is still to be added at words i and i + 1; each step's sums are at most
-  // (B - 1)^2 + 2 (B - 1) = B^2 - 1, so they fit in a double word.
-  word low = c;
-  word high = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double_word t = static_cast<double_word>(a[i]) * b0 + r[i] + low;
-    r[i] = static_cast<word>(t);
-    const double_word u =
-        static_cast<double_word>(a[i]) * b1 + static_cast<word>(t >> word_bits) + high;
-    low = static_cast<word>(u);
-    high = static_cast<word>(u >> word_bits);
-  }
-  r[n] = low;
-  return high;
-}
-
-// The schoolbook product two rows at a time; same contract as multiply_basecase, which it
-// replaces below the Karatsuba threshold.
-void multiply_rows(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
-  r[na] = mul_vw(r, a, na, b[0]);
-  // Invariant: r[0, j + na) holds a * b[0, j).
-  std::size_t j = 1;
-  for (; j + 1 < nb; j += 2)
-    r[j + na + 1] = addmul_2(r + j, a, na, b[j], b[j + 1]);
-  if (j < nb) r[j + na] = addmul_vvw(r + j, a, na, b[j]);
-}
-
 // d[0, m) := |x[0, m) - y[0, ny)|; requires ny <= m; returns whether x < y.
 bool absolute_difference(word* d, const word* x, std::size_t m, const word* y, std::size_t ny) {
   assert(ny <= m);
@@ -270,7 +231,7 @@ void toom3(word* r, const word* a, const word* b, std::size_t n, word* scratch, 
 // words at scratch.
 void multiply_balanced(word* r, const word* a, const word* b, std::size_t n, word* scratch) {
   if (n < multiply_karatsuba_words) {
-    multiply_rows(r, a, n, b, n);
+    multiply_schoolbook(r, a, n, b, n);
   } else if (n < multiply_toom3_words) {
     karatsuba(r, a, b, n, scratch, false);
   } else if (multiply_by_transform(n)) {
@@ -320,11 +281,21 @@ void multiply_by_pieces(word* r, const word* a, std::size_t na, const word* b, s
 
 }  // namespace
 
+void multiply_schoolbook(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
+  assert(na >= 1 && nb >= 1);
+  r[na] = mul_vw(r, a, na, b[0]);
+  // Invariant: r[0, j + na) holds a * b[0, j).
+  std::size_t j = 1;
+  for (; j + 1 < nb; j += 2)
+    r[j + na + 1] = addmul_2(r + j, a, na, b[j], b[j + 1]);
+  if (j < nb) r[j + na] = addmul_vvw(r + j, a, na, b[j]);
+}
+
 void multiply_basecase(word* r, const word* a, std::size_t na, const word* b, std::size_t nb) {
   assert(na >= 1 && nb >= 1);
-  // The portable loop whatever the processor, so that the reference shares no kernel with the
+  // The portable loops whatever the processor, so that the reference shares no kernel with the
   // products tested against it.
-  r[na] = mul_vw(r, a, na, b[0]);
+  r[na] = mul_vw_portable(r, a, na, b[0]);
   for (std::size_t j = 1; j < nb; ++j)
     r[na + j] = addmul_vvw_portable(r + j, a, na, b[j]);
 }
@@ -386,7 +357,7 @@ void multiply(word* r, const word* a, std::size_t na, const word* b, std::size_t
     std::swap(na, nb);
   }
   if (nb < multiply_karatsuba_words) {
-    multiply_rows(r, a, na, b, nb);
+    multiply_schoolbook(r, a, na, b, nb);
   } else if (nb >= multiply_ntt_words && na + nb <= ntt_max_words()) {
     multiply_ntt(r, a, na, b, nb);
   } else if (na == nb) {

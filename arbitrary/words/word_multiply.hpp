@@ -17,7 +17,11 @@ void square(word* r, const word* a, std::size_t n);
 
 // The schoolbook product, one row per word of b, on the portable loop; same contract as multiply.
 void multiply_basecase(word* r, const word* a, std::size_t na, const word* b, std::size_t nb);
-// The schoolbook square, each cross product once and doubled; same contract as square.
+// The schoolbook product, two rows per pass on the processor's fastest kernel; same contract as
+// multiply, which takes it below the Karatsuba threshold.
+void multiply_schoolbook(word* r, const word* a, std::size_t na, const word* b, std::size_t nb);
+// The schoolbook square, each cross product once and doubled, two rows per pass on the
+// processor's fastest kernel; same contract as square.
 void square_basecase(word* r, const word* a, std::size_t n);
 
 // r[0, 2n) := a[0, n) * b[0, n) by one split into halves, the three half products taken by the

@@ -52,6 +52,16 @@ class prime_field {
   }
   // x * y / B mod p, in [0, p); requires x * y < p * B.
   word multiply(word x, word y) const { return reduce_once(multiply_lazy(x, y)); }
+  // The companion of a constant w < p for multiply_by: floor(w B / p).
+  word companion(word w) const {
+    return static_cast<word>((static_cast<double_word>(w) << word_bits) / p_);
+  }
+  // x * w mod p, in [0, 2p), for any word x, w < p and its companion c (Shoup): with
+  // q = floor(x c / B), x w - q p lies in [0, 2p), so its low word is the value.
+  word multiply_by(word x, word w, word c) const {
+    const word q = static_cast<word>((static_cast<double_word>(x) * c) >> word_bits);
+    return x * w - q * p_;
+  }
   // x + y mod p, for x, y in [0, p).
   word add(word x, word y) const { return reduce_once(x + y); }
   // x - y mod p, for x, y in [0, p).
@@ -112,18 +122,23 @@ const std::array<prime_field, 3> primes = {prime_field(45 * (word{1} << 24) + 1,
 constexpr unsigned longest_log = 23;
 #endif
 
-// table[len + j] := w^j for j < len, w of order 2 len, for each len = 1, 2, 4, ... < n, in
-// Montgomery form; w is the root or, when inverse, its inverse.
+// table[2 (len + j)] := w^j for j < len, w of order 2 len, for each len = 1, 2, 4, ... < n, and
+// table[2 (len + j) + 1] := its companion for multiply_by; w is the root or, when inverse, its
+// inverse.
 std::vector<word> root_table(const prime_field& f, unsigned log, bool inverse) {
   const std::size_t n = std::size_t{1} << log;
-  std::vector<word> table(std::max<std::size_t>(n, 2));
+  std::vector<word> table(2 * std::max<std::size_t>(n, 2));
+  const word one = f.to_montgomery(1);
   for (unsigned level = 1; level <= log; ++level) {
     const std::size_t len = std::size_t{1} << (level - 1);
     word w = f.root(level);
     if (inverse) w = f.inverse(w);
-    word power = f.to_montgomery(1);
+    word power = one;
     for (std::size_t j = 0; j < len; ++j) {
-      table[len + j] = power;
+      // power / B, the Montgomery form taken off.
+      const word plain = f.multiply(power, 1);
+      table[2 * (len + j)] = plain;
+      table[2 * (len + j) + 1] = f.companion(plain);
       power = f.multiply(power, w);
     }
   }
@@ -153,7 +168,7 @@ const root_tables& roots_of(std::size_t i, unsigned log) {
 // before and after.
 void forward(const prime_field f, word* x, std::size_t n, const word* roots) {
   for (std::size_t len = n / 2; len >= 1; len /= 2) {
-    const word* const w = roots + len;
+    const word* const w = roots + 2 * len;
     for (std::size_t start = 0; start < n; start += 2 * len) {
       word* const lo = x + start;
       word* const hi = lo + len;
@@ -161,8 +176,7 @@ void forward(const prime_field f, word* x, std::size_t n, const word* roots) {
         const word u = lo[j];
         const word v = hi[j];
         lo[j] = f.reduce_twice(u + v);
-        // u - v + 2p < 4p and w < p, so the product is below p B.
-        hi[j] = f.multiply_lazy(u - v + 2 * f.p(), w[j]);
+        hi[j] = f.multiply_by(u - v + 2 * f.p(), w[2 * j], w[2 * j + 1]);
       }
     }
   }
@@ -172,13 +186,13 @@ void forward(const prime_field f, word* x, std::size_t n, const word* roots) {
 // (decimation in time); values in [0, 2p) before and after.
 void backward(const prime_field f, word* x, std::size_t n, const word* inverse_roots) {
   for (std::size_t len = 1; len < n; len *= 2) {
-    const word* const w = inverse_roots + len;
+    const word* const w = inverse_roots + 2 * len;
     for (std::size_t start = 0; start < n; start += 2 * len) {
       word* const lo = x + start;
       word* const hi = lo + len;
       for (std::size_t j = 0; j < len; ++j) {
         const word u = lo[j];
-        const word v = f.multiply_lazy(hi[j], w[j]);
+        const word v = f.multiply_by(hi[j], w[2 * j], w[2 * j + 1]);
         lo[j] = f.reduce_twice(u + v);
         hi[j] = f.reduce_twice(u - v + 2 * f.p());
       }

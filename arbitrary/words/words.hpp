@@ -11,7 +11,7 @@
 // The carry loops' names say their operands: v a word sequence, w one word, u a bit count. So
 // add_ww is one word step with its carry, add_vv adds two sequences of one length, add_vw a word
 // to a sequence, add_uneven a shorter sequence to a longer one, addmul_vvw adds a sequence times
-// a word, shl_vu shifts a sequence by bits.
+// a word and addmul_2 a sequence times a two-word number, shl_vu shifts a sequence by bits.
 #pragma once
 
 #include <bit>
@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <cstring>
 
-// x86-64 under g++ or clang: the carry intrinsics, CPUID and the inline assembly below.
+// x86-64 under g++ or clang: the carry intrinsics, CPUID and the inline assembly below. Every
+// block of it is volatile: it writes memory that its outputs do not name, so it must stay even
+// where a caller drops its return value and its other outputs are dead.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define WORDS_X86_64 1
 #include <cpuid.h>
@@ -96,11 +98,59 @@ inline word sub_ww(word x, word y, word& borrow) {
 #endif
 }
 
+#ifdef WORDS_X86_64
+// r[0, n) := a[0, n) + b[0, n) (step is "adc") or - b[0, n) (step is "sbb"), with carry (0 or 1)
+// coming in; returns the carry or borrow out. One adc or sbb per word in a chain through the
+// carry flag, four per pass; the loop moves on with lea and dec, which leave the carry flag. Each
+// word of a and b is read before the same word of r is written, so r may be a or b.
+#define WORDS_CARRY_CHAIN(step)                                                                 \
+  __asm__ volatile(                                                                             \
+      "add $-1, %[carry]\n\t" /* the carry flag := carry != 0 */                                \
+      "1:\n\t"                                                                                  \
+      "mov 0(%[a]), %[t]\n\t" step                                                              \
+      " 0(%[b]), %[t]\n\t"                                                                      \
+      "mov %[t], 0(%[r])\n\t"                                                                   \
+      "mov 8(%[a]), %[t]\n\t" step                                                              \
+      " 8(%[b]), %[t]\n\t"                                                                      \
+      "mov %[t], 8(%[r])\n\t"                                                                   \
+      "mov 16(%[a]), %[t]\n\t" step                                                             \
+      " 16(%[b]), %[t]\n\t"                                                                     \
+      "mov %[t], 16(%[r])\n\t"                                                                  \
+      "mov 24(%[a]), %[t]\n\t" step                                                             \
+      " 24(%[b]), %[t]\n\t"                                                                     \
+      "mov %[t], 24(%[r])\n\t"                                                                  \
+      "lea 32(%[a]), %[a]\n\t"                                                                  \
+      "lea 32(%[b]), %[b]\n\t"                                                                  \
+      "lea 32(%[r]), %[r]\n\t"                                                                  \
+      "dec %[blocks]\n\t"                                                                       \
+      "jnz 1b\n\t"                                                                              \
+      "mov $0, %k[carry]\n\t"                                                                   \
+      "adc $0, %k[carry]\n\t"                                                                   \
+      : [a] "+&r"(a), [b] "+&r"(b), [r] "+&r"(r), [blocks] "+&r"(blocks), [carry] "+&r"(carry), \
+        [t] "=&r"(t)                                                                            \
+      :                                                                                         \
+      : "cc", "memory")
+#endif
+
 // r[0, n) := a[0, n) + b[0, n); returns the carry out of the top word (0 or 1).
 inline word add_vv(word* r, const word* a, const word* b, std::size_t n) {
   word carry = 0;
+#ifdef WORDS_X86_64
+  // The n mod 4 words below the passes first, each by add_ww.
+  const std::size_t head = n % 4;
+  for (std::size_t i = 0; i < head; ++i)
+    r[i] = add_ww(a[i], b[i], carry);
+  std::size_t blocks = n / 4;
+  if (blocks == 0) return carry;
+  a += head;
+  b += head;
+  r += head;
+  word t;
+  WORDS_CARRY_CHAIN("adc");
+#else
   for (std::size_t i = 0; i < n; ++i)
     r[i] = add_ww(a[i], b[i], carry);
+#endif
   return carry;
 }
 
@@ -125,8 +175,22 @@ inline word add_uneven(word* r, const word* a, std::size_t na, const word* b, st
 // r[0, n) := a[0, n) - b[0, n) mod 2^(nW); returns the borrow out of the top word (0 or 1).
 inline word sub_vv(word* r, const word* a, const word* b, std::size_t n) {
   word borrow = 0;
+#ifdef WORDS_X86_64
+  const std::size_t head = n % 4;
+  for (std::size_t i = 0; i < head; ++i)
+    r[i] = sub_ww(a[i], b[i], borrow);
+  std::size_t blocks = n / 4;
+  if (blocks == 0) return borrow;
+  a += head;
+  b += head;
+  r += head;
+  word t;
+  word& carry = borrow;
+  WORDS_CARRY_CHAIN("sbb");
+#else
   for (std::size_t i = 0; i < n; ++i)
     r[i] = sub_ww(a[i], b[i], borrow);
+#endif
   return borrow;
 }
 
@@ -149,10 +213,11 @@ inline word sub_uneven(word* r, const word* a, std::size_t na, const word* b, st
   return sub_vw(r + nb, a + nb, na - nb, borrow);
 }
 
-// r[0, n) := a[0, n) * m; returns the top word of the product.
-inline word mul_vw(word* r, const word* a, std::size_t n, word m) {
+// r[0, n) := a[0, n) * m + c; returns the top word of the result. r may be a. The portable loop;
+// the oracle for the processor's own below.
+inline word mul_vw_portable(word* r, const word* a, std::size_t n, word m, word c = 0) {
   // carry < 2^W at each step, so a * m + carry <= (2^W - 1)^2 + 2^W - 1 < 2^2W.
-  word carry = 0;
+  word carry = c;
   for (std::size_t i = 0; i < n; ++i) {
     const double_word t = static_cast<double_word>(a[i]) * m + carry;
     r[i] = static_cast<word>(t);
@@ -201,7 +266,7 @@ inline word addmul_vvw_mulx(word* r, const word* a, std::size_t n, word m) {
   word low;
   word next;
   const word zero = 0;
-  __asm__(
+  __asm__ volatile(
       "xor %k[low], %k[low]\n\t"  // clears both flags
       "1:\n\t"
       "mulx 0(%[a]), %[low], %[next]\n\t"
@@ -238,7 +303,59 @@ inline word addmul_vvw_mulx(word* r, const word* a, std::size_t n, word m) {
       : "cc", "memory");
   return high;
 }
+
+// mul_vw with mulx and one carry chain (adcx), for processors with BMI2 and ADX: each step adds
+// the high word of the step before to its low word, so the steps wait on the carry flag alone,
+// not on a register carried through an add and an add-with-carry. Four steps per pass, the n mod 4
+// words below them by the portable loop first. Each word of a is read before the same word of r
+// is written, so r may be a.
+inline word mul_vw_mulx(word* r, const word* a, std::size_t n, word m, word c = 0) {
+  const std::size_t head = n % 4;
+  word high = mul_vw_portable(r, a, head, m, c);
+  n -= head;
+  if (n == 0) return high;
+  a += head;
+  r += head;
+  word low;
+  word next;
+  const word zero = 0;
+  __asm__ volatile(
+      "xor %k[low], %k[low]\n\t"  // clears the carry flag
+      "1:\n\t"
+      "mulx 0(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "mov %[low], 0(%[r])\n\t"
+      "mulx 8(%[a]), %[low], %[high]\n\t"
+      "adcx %[next], %[low]\n\t"
+      "mov %[low], 8(%[r])\n\t"
+      "mulx 16(%[a]), %[low], %[next]\n\t"
+      "adcx %[high], %[low]\n\t"
+      "mov %[low], 16(%[r])\n\t"
+      "mulx 24(%[a]), %[low], %[high]\n\t"
+      "adcx %[next], %[low]\n\t"
+      "mov %[low], 24(%[r])\n\t"
+      "lea 32(%[a]), %[a]\n\t"
+      "lea 32(%[r]), %[r]\n\t"
+      "lea -4(%[n]), %[n]\n\t"
+      "jrcxz 2f\n\t"
+      "jmp 1b\n\t"
+      "2:\n\t"
+      "adcx %[zero], %[high]\n\t"
+      : [a] "+&r"(a), [r] "+&r"(r), [n] "+&c"(n), [high] "+&r"(high), [low] "=&r"(low),
+        [next] "=&r"(next)
+      : "d"(m), [zero] "r"(zero)
+      : "cc", "memory");
+  return high;
+}
 #endif
+
+// r[0, n) := a[0, n) * m + c; returns the top word of the result. r may be a.
+inline word mul_vw(word* r, const word* a, std::size_t n, word m, word c = 0) {
+#ifdef WORDS_X86_64
+  if (processor_has_mulx_adx()) return mul_vw_mulx(r, a, n, m, c);
+#endif
+  return mul_vw_portable(r, a, n, m, c);
+}
 
 // r[0, n) += a[0, n) * m; returns the carry out of the top word. r and a do not overlap.
 inline word addmul_vvw(word* r, const word* a, std::size_t n, word m) {
@@ -246,6 +363,125 @@ inline word addmul_vvw(word* r, const word* a, std::size_t n, word m) {
   if (processor_has_mulx_adx()) return addmul_vvw_mulx(r, a, n, m);
 #endif
   return addmul_vvw_portable(r, a, n, m);
+}
+
+// r[0, n) += a[0, n) * (m0 + m1 B) + c and r[n] := the word above them (B = 2^W); returns the
+// word above that. Requires n >= 1; r and a do not overlap. Two rows in one pass read and write
+// each word of r once for two products. The portable loop; the oracle for the processor's own.
+inline word addmul_2_portable(word* r, const word* a, std::size_t n, word m0, word m1, word c) {
+  assert(n >= 1);
+  // low and high are what is still to be added at words i and i + 1; each step's sums are at most
+  // (B - 1)^2 + 2 (B - 1) = B^2 - 1, so they fit in a double word.
+  word low = c;
+  word high = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double_word t = static_cast<double_word>(a[i]) * m0 + r[i] + low;
+    r[i] = static_cast<word>(t);
+    const double_word u =
+        static_cast<double_word>(a[i]) * m1 + static_cast<word>(t >> word_bits) + high;
+    low = static_cast<word>(u);
+    high = static_cast<word>(u >> word_bits);
+  }
+  r[n] = low;
+  return high;
+}
+
+#ifdef WORDS_X86_64
+// addmul_2 with mulx, adcx and adox, for processors with BMI2 and ADX. Word i of r takes
+// a[i] * m0 from the first row and a[i - 1] * m1 from the second, each row with its own carry
+// word (c0, c1). Four words of r are loaded into registers, then each row runs over them as in
+// addmul_vvw_mulx: the low words of its products by adox, the high words of the step before by
+// adcx. Each row's carry word out of a block is its last high word plus both flags, below B,
+// as the block's r plus its row plus the carry in is below B^5. Word 0, the (n - 1) mod 4 words
+// above it and the top word r[n] are taken by the portable steps.
+inline word addmul_2_mulx(word* r, const word* a, std::size_t n, word m0, word m1, word c) {
+  assert(n >= 1);
+  // Each step's sums are at most (B - 1)^2 + 2 (B - 1) = B^2 - 1.
+  double_word t = static_cast<double_word>(a[0]) * m0 + r[0] + c;
+  r[0] = static_cast<word>(t);
+  word c0 = static_cast<word>(t >> word_bits);
+  word c1 = 0;
+  std::size_t j = 1;
+  for (const std::size_t head = 1 + (n - 1) % 4; j < head; ++j) {
+    t = static_cast<double_word>(a[j]) * m0 + r[j] + c0;
+    c0 = static_cast<word>(t >> word_bits);
+    t = static_cast<double_word>(a[j - 1]) * m1 + static_cast<word>(t) + c1;
+    r[j] = static_cast<word>(t);
+    c1 = static_cast<word>(t >> word_bits);
+  }
+  if (j < n) {
+    word* rp = r + j;
+    const word* ap = a + j;
+    std::size_t count = n - j;
+    word r0, r1, r2, r3, low, high, multiplier;
+    __asm__ volatile(
+        "1:\n\t"
+        "mov 0(%[r]), %[r0]\n\t"
+        "mov 8(%[r]), %[r1]\n\t"
+        "mov 16(%[r]), %[r2]\n\t"
+        "mov 24(%[r]), %[r3]\n\t"
+        "mov %[m0], %[m]\n\t"
+        "xor %k[low], %k[low]\n\t"  // clears both flags
+        "mulx 0(%[a]), %[low], %[high]\n\t"
+        "adox %[low], %[r0]\n\t"
+        "adcx %[c0], %[r0]\n\t"
+        "mulx 8(%[a]), %[low], %[c0]\n\t"
+        "adox %[low], %[r1]\n\t"
+        "adcx %[high], %[r1]\n\t"
+        "mulx 16(%[a]), %[low], %[high]\n\t"
+        "adox %[low], %[r2]\n\t"
+        "adcx %[c0], %[r2]\n\t"
+        "mulx 24(%[a]), %[low], %[c0]\n\t"
+        "adox %[low], %[r3]\n\t"
+        "adcx %[high], %[r3]\n\t"
+        "mov $0, %k[low]\n\t"  // mov leaves the flags
+        "adox %[low], %[c0]\n\t"
+        "adcx %[low], %[c0]\n\t"
+        "mov %[m1], %[m]\n\t"
+        "xor %k[low], %k[low]\n\t"
+        "mulx -8(%[a]), %[low], %[high]\n\t"
+        "adox %[low], %[r0]\n\t"
+        "adcx %[c1], %[r0]\n\t"
+        "mulx 0(%[a]), %[low], %[c1]\n\t"
+        "adox %[low], %[r1]\n\t"
+        "adcx %[high], %[r1]\n\t"
+        "mulx 8(%[a]), %[low], %[high]\n\t"
+        "adox %[low], %[r2]\n\t"
+        "adcx %[c1], %[r2]\n\t"
+        "mulx 16(%[a]), %[low], %[c1]\n\t"
+        "adox %[low], %[r3]\n\t"
+        "adcx %[high], %[r3]\n\t"
+        "mov $0, %k[low]\n\t"
+        "adox %[low], %[c1]\n\t"
+        "adcx %[low], %[c1]\n\t"
+        "mov %[r0], 0(%[r])\n\t"
+        "mov %[r1], 8(%[r])\n\t"
+        "mov %[r2], 16(%[r])\n\t"
+        "mov %[r3], 24(%[r])\n\t"
+        "lea 32(%[a]), %[a]\n\t"
+        "lea 32(%[r]), %[r]\n\t"
+        "sub $4, %[n]\n\t"
+        "jnz 1b\n\t"
+        : [r] "+&r"(rp), [a] "+&r"(ap), [n] "+&r"(count), [c0] "+&r"(c0), [c1] "+&r"(c1),
+          [r0] "=&r"(r0), [r1] "=&r"(r1), [r2] "=&r"(r2), [r3] "=&r"(r3), [low] "=&r"(low),
+          [high] "=&r"(high), [m] "=&d"(multiplier)
+        : [m0] "rm"(m0), [m1] "rm"(m1)
+        : "cc", "memory");
+  }
+  // The top: a[n - 1] * m1 and both carries, at most (B - 1)^2 + 2 (B - 1).
+  t = static_cast<double_word>(a[n - 1]) * m1 + c0 + c1;
+  r[n] = static_cast<word>(t);
+  return static_cast<word>(t >> word_bits);
+}
+#endif
+
+// r[0, n) += a[0, n) * (m0 + m1 B) + c and r[n] := the word above them; returns the word above
+// that. Requires n >= 1; r and a do not overlap.
+inline word addmul_2(word* r, const word* a, std::size_t n, word m0, word m1, word c = 0) {
+#ifdef WORDS_X86_64
+  if (processor_has_mulx_adx()) return addmul_2_mulx(r, a, n, m0, m1, c);
+#endif
+  return addmul_2_portable(r, a, n, m0, m1, c);
 }
 
 // r[0, n) -= a[0, n) * m mod 2^(nW); returns what is borrowed out of the top word. r and a do not

@@ -92,6 +92,10 @@ std::vector<std::size_t> lengths_around_powers(std::size_t up_to) {
 void expect_reads(const std::string& text) {
   const vec expected = literal_value(text);
   ASSERT_EQ(words::from_decimal(text.data(), text.size()), expected) << text;
+  // Into words of exactly the stated count, which the sanitizers hold it to.
+  vec out(words::from_decimal_words(text.size()));
+  out.resize(words::from_decimal(text.data(), text.size(), out.data()));
+  ASSERT_EQ(out, expected) << text;
   ASSERT_EQ(words::from_decimal_basecase(text.data(), text.size()), expected) << text;
   for (const std::size_t leaf : {1, 19, 40}) {
     ASSERT_EQ(words::from_decimal_recursive(text.data(), text.size(), leaf), expected)
@@ -105,7 +109,11 @@ void expect_writes(const vec& a) {
   ASSERT_EQ(words::to_decimal(a.data(), a.size()), expected);
   ASSERT_EQ(words::to_decimal_basecase(a.data(), a.size()), expected);
   for (const std::size_t leaf : {1, 2, 3, 7}) {
-    ASSERT_EQ(words::to_decimal_recursive(a.data(), a.size(), leaf), expected) << "leaf " << leaf;
+    // Every power divided through its reciprocal, the short ones only, or none.
+    for (const std::size_t reciprocal : {std::size_t{1}, std::size_t{3}, ~std::size_t{0}}) {
+      ASSERT_EQ(words::to_decimal_recursive(a.data(), a.size(), leaf, reciprocal), expected)
+          << "leaf " << leaf << ", reciprocal from " << reciprocal;
+    }
   }
 }
 
@@ -127,8 +135,8 @@ TEST(word_decimal, reads_like_the_literal_rule) {
   }
 }
 
-TEST(word_decimal, trailing_zeros_as_the_scaled_value) {
-  // A few digits and then up to thousands of zeros, the number the square-root driver scales.
+TEST(word_decimal, trailing_zeros_by_a_power_of_five) {
+  // A few digits and then up to thousands of zeros.
   for (const std::string head :
        {"1", "2", "12", "99999999999999999999", "1000000000000000000001"}) {
     for (const std::size_t zeros : {1, 7, 8, 9, 63, 64, 65, 127, 128, 1000, 2001, 4096}) {
@@ -136,8 +144,8 @@ TEST(word_decimal, trailing_zeros_as_the_scaled_value) {
       expect_reads(std::string(head).append(zeros, '0'));
     }
   }
-  // The zero counts of a root's passes, two more each time, then a step back and a jump: each power
-  // of five is made from the one before or afresh.
+  // Zero counts growing by two each time, then a step back and a jump: each power of five is made
+  // from the one before or afresh.
   std::vector<std::size_t> walk;
   for (std::size_t zeros = 2; zeros <= 900; zeros += 2)
     walk.push_back(zeros);
@@ -184,8 +192,8 @@ TEST(word_decimal, powers_of_ten_and_their_neighbours) {
       const vec v = literal_value(s);
       expect_reads(s);
       ASSERT_EQ(words::to_decimal(v.data(), v.size()), s);
-      ASSERT_EQ(words::to_decimal_recursive(v.data(), v.size(), 1), s);
-      ASSERT_EQ(words::to_decimal_recursive(v.data(), v.size(), 3), s);
+      ASSERT_EQ(words::to_decimal_recursive(v.data(), v.size(), 1, ~std::size_t{0}), s);
+      ASSERT_EQ(words::to_decimal_recursive(v.data(), v.size(), 3, 1), s);
     }
   }
 }
@@ -227,7 +235,16 @@ TEST(word_decimal, agrees_with_gmp) {
     mpz_get_str(text.data(), 10, z);
     text.resize(text.find('\0'));
     ASSERT_EQ(words::to_decimal(a.data(), a.size()), text);
+    ASSERT_EQ(words::to_decimal_recursive(a.data(), a.size(), 3, 2), text);
   }
+  // Long enough for the writer's own choice to divide through a reciprocal: a power of at least
+  // to_decimal_reciprocal_words words, from numbers of about four times as many.
+  const vec a = rnd.sequence(4 * words::to_decimal_reciprocal_words + 100);
+  mpz_import(z, a.size(), -1, sizeof(word), 0, 0, a.data());
+  std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, z);
+  text.resize(text.find('\0'));
+  ASSERT_EQ(words::to_decimal(a.data(), a.size()), text);
   mpz_clear(z);
 }
 #endif

@@ -160,6 +160,37 @@ TEST(word_divide, schoolbook_and_recursive_on_small_shapes) {
   }
 }
 
+// Division by a prepared divisor: the divisor shapes above, which include 2^(W nb - 1) (whose
+// reciprocal falls one short of B^2nb / b), dividends of every length up to three blocks and
+// more, random, all ones, and the add-back shape, on which the estimate is furthest below.
+TEST(word_divide, by_reciprocal_on_small_shapes) {
+  random_words rnd(9);
+  for (std::size_t nb = 1; nb <= 14; ++nb) {
+    std::vector<vec> divisors = divisors_of(rnd, nb);
+    divisors.push_back(vec(nb, 0));
+    divisors.back()[nb - 1] = top_bit;
+    for (const vec& b : divisors) {
+      const words::reciprocal_divisor d = words::make_reciprocal_divisor(b.data(), nb);
+      const divider by_reciprocal = [&d](word* q, word* r, const word* x, std::size_t nx,
+                                         const word*, std::size_t) {
+        words::divide_by_reciprocal(q, r, x, nx, d);
+      };
+      for (std::size_t na = nb; na <= 3 * nb + 5; ++na) {
+        ASSERT_TRUE(check(by_reciprocal, rnd.sequence(na), b)) << na << " / " << nb;
+        ASSERT_TRUE(check(by_reciprocal, vec(na, all_ones), b)) << na << " / " << nb;
+      }
+      if (nb >= 3) {
+        for (std::size_t nc = 1; nc <= 2 * nb; nc += 3) {
+          const vec a = add_back_dividend(rnd, b, nc);
+          if (a.size() >= nb) {
+            ASSERT_TRUE(check(by_reciprocal, a, b));
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(word_divide, add_back_and_equal_top_words) {
   random_words rnd(5);
   for (std::size_t nb = 3; nb <= 12; ++nb) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "thresholds.hpp"
@@ -113,11 +114,98 @@ TEST(word_multiply, processor_kernel_matches_the_portable_loop) {
       const word expected_carry = words::addmul_vvw_portable(expected.data(), a.data(), n, m);
       EXPECT_EQ(words::addmul_vvw_mulx(r.data(), a.data(), n, m), expected_carry) << "n = " << n;
       EXPECT_TRUE(same(r, expected)) << "n = " << n << ", m = " << m;
+      // The one-row product with a word added, into its own sequence and in place.
+      const word c = n % 2 == 0 ? all_ones : static_cast<word>(random());
+      sequence product(n);
+      const word expected_top = words::mul_vw_portable(product.data(), a.data(), n, m, c);
+      sequence got(n);
+      EXPECT_EQ(words::mul_vw_mulx(got.data(), a.data(), n, m, c), expected_top) << "n = " << n;
+      EXPECT_TRUE(same(got, product)) << "n = " << n << ", m = " << m;
+      got = a;
+      EXPECT_EQ(words::mul_vw_mulx(got.data(), got.data(), n, m, c), expected_top);
+      EXPECT_TRUE(same(got, product)) << "in place, n = " << n << ", m = " << m;
     }
   }
 #else
   GTEST_SKIP() << "the portable loop is the only one in this build";
 #endif
+}
+
+// The sequence loops against one add_ww or sub_ww step per word: into their own words, in place
+// over the first operand and over the second, with all-ones runs that carry through whole passes.
+TEST(word_multiply, carry_chains_match_one_step_per_word) {
+  std::mt19937_64 random(13);
+  for (std::size_t n = 0; n <= 37; ++n) {
+    for (std::size_t trial = 0; trial < 6; ++trial) {
+      sequence a = n == 0 ? sequence{} : operand(n, random, {0, n / 2, n - 1});
+      sequence b = n == 0 ? sequence{} : operand(n, random, {n / 3, n - 1});
+      if (trial % 3 == 0) std::fill(a.begin(), a.end(), all_ones);
+      if (trial % 3 == 1) std::fill(b.begin(), b.end(), all_ones);
+      for (const bool subtract : {false, true}) {
+        sequence expected(n);
+        word carry = 0;
+        for (std::size_t i = 0; i < n; ++i)
+          expected[i] =
+              subtract ? words::sub_ww(a[i], b[i], carry) : words::add_ww(a[i], b[i], carry);
+        const auto run = [subtract](word* r, const word* x, const word* y, std::size_t m) {
+          return subtract ? words::sub_vv(r, x, y, m) : words::add_vv(r, x, y, m);
+        };
+        sequence r(n);
+        EXPECT_EQ(run(r.data(), a.data(), b.data(), n), carry);
+        EXPECT_TRUE(same(r, expected)) << "n = " << n << ", subtract " << subtract;
+        sequence over_a = a;
+        EXPECT_EQ(run(over_a.data(), over_a.data(), b.data(), n), carry);
+        EXPECT_TRUE(same(over_a, expected)) << "over a, n = " << n << ", subtract " << subtract;
+        sequence over_b = b;
+        EXPECT_EQ(run(over_b.data(), a.data(), over_b.data(), n), carry);
+        EXPECT_TRUE(same(over_b, expected)) << "over b, n = " << n << ", subtract " << subtract;
+      }
+    }
+  }
+}
+
+// r + a * (m0 + m1 B) + c by two rows of the portable one-word loop: r[0, n + 2) of the sum, with
+// r[n] and r[n + 1] zero on entry.
+sequence two_rows(sequence r, const sequence& a, word m0, word m1, word c) {
+  const std::size_t n = a.size();
+  r.resize(n + 2, 0);
+  r[n] = words::addmul_vvw_portable(r.data(), a.data(), n, m0);
+  r[n + 1] = words::add_vw(r.data(), r.data(), n + 1, c);
+  r[n + 1] += words::addmul_vvw_portable(r.data() + 1, a.data(), n, m1);
+  return r;
+}
+
+TEST(word_multiply, two_row_kernels_match_two_single_rows) {
+  std::mt19937_64 random(11);
+  const word edge_words[] = {word{0}, word{1}, all_ones};
+  for (std::size_t n = 1; n <= 41; ++n) {
+    for (std::size_t trial = 0; trial < 12; ++trial) {
+      // All-ones factors and r make every step's sum the largest it can be.
+      const bool extreme = trial % 4 == 0;
+      sequence a = operand(n, random, {0, n / 2, n - 1});
+      sequence r = operand(n, random, {n / 3, n - 1});
+      if (extreme) {
+        std::fill(a.begin(), a.end(), all_ones);
+        std::fill(r.begin(), r.end(), all_ones);
+      }
+      const word m0 = trial < 9 ? edge_words[trial % 3] : static_cast<word>(random());
+      const word m1 = trial < 9 ? edge_words[trial / 3] : static_cast<word>(random());
+      const word c = extreme ? all_ones : static_cast<word>(random());
+      const sequence expected = two_rows(r, a, m0, m1, c);
+      using kernel = word (*)(word*, const word*, std::size_t, word, word, word);
+      std::vector<std::pair<const char*, kernel>> kernels = {
+          {"portable", words::addmul_2_portable}};
+#ifdef WORDS_X86_64
+      if (words::processor_has_mulx_adx()) kernels.emplace_back("mulx", words::addmul_2_mulx);
+#endif
+      for (const auto& [name, addmul_2] : kernels) {
+        sequence got = r;
+        got.resize(n + 2, 0);
+        got[n + 1] = addmul_2(got.data(), a.data(), n, m0, m1, c);
+        EXPECT_TRUE(same(got, expected)) << name << ", n = " << n << ", trial " << trial;
+      }
+    }
+  }
 }
 
 TEST(word_multiply, each_algorithm_matches_the_schoolbook_rule) {
