@@ -54,6 +54,17 @@ inline void store_word(limb* p, word w) {
   std::memcpy(p, &w, sizeof w);
 }
 
+// r := a + b, and a - b, over the whole words of n limbs at r, a and b, in the limb storage
+// itself: the word layer reads and writes those bytes as words, which on a little-endian machine
+// have the limbs' value. Returns the carry or borrow out of the last whole word; the n mod
+// limbs_per_word limbs above it are the caller's. r may be a or b.
+inline word add_whole_words(limb* r, const limb* a, const limb* b, std::size_t n) {
+  return words::add_vv_bytes(r, a, b, n / limbs_per_word);
+}
+inline word sub_whole_words(limb* r, const limb* a, const limb* b, std::size_t n) {
+  return words::sub_vv_bytes(r, a, b, n / limbs_per_word);
+}
+
 // --- Through words ---
 
 // w[0, words_for(len x)) := the limbs of x; limbs missing above len x read as 0.

@@ -14,12 +14,9 @@ namespace {
 
 // r[0, n) := a[0, n) - b[0, n) mod B^n, r possibly a or b; returns the borrow out of the top limb.
 std::uint32_t sub_limbs_vv(limb* r, const limb* a, const limb* b, std::size_t n) {
-  // A word of limbs per step while one is left.
-  word word_borrow = 0;
-  std::size_t i = 0;
-  for (; i + limbs_per_word <= n; i += limbs_per_word)
-    store_word(r + i, words::sub_ww(load_word(a + i), load_word(b + i), word_borrow));
-  auto borrow = static_cast<std::uint32_t>(word_borrow);
+  // The whole words in place on one borrow chain, then the limbs above them.
+  auto borrow = static_cast<std::uint32_t>(sub_whole_words(r, a, b, n));
+  std::size_t i = n - n % limbs_per_word;
   // Then a limb per step: acc = a - b - borrow + B lies in 0..2B - 1, and its bit 16 is 1 - borrow
   // out.
   for (; i < n; ++i) {
@@ -49,12 +46,9 @@ std::uint32_t add_limbs(limb_vector& z, limb_span y) {
   const std::size_t ny = y.size();
   // A word of limbs per step while one is left, then a limb. carry is 0 or 1 between steps: a word
   // plus a word plus 1 is below 2^(W + 1), a limb plus a limb plus 1 below 2^17.
-  word word_carry = 0;
-  std::size_t i = 0;
   limb* const zp = z.data();
-  for (; i + limbs_per_word <= ny; i += limbs_per_word)
-    store_word(zp + i, words::add_ww(load_word(zp + i), load_word(y.data() + i), word_carry));
-  auto carry = static_cast<std::uint32_t>(word_carry);
+  auto carry = static_cast<std::uint32_t>(add_whole_words(zp, zp, y.data(), ny));
+  std::size_t i = ny - ny % limbs_per_word;
   for (; i < ny; ++i) {
     carry += std::uint32_t{z[i]} + y[i];
     z[i] = static_cast<limb>(carry & limb_max);
@@ -124,12 +118,9 @@ limb_vector sum(limb_span x, limb_span y) {
   if (x.size() < y.size()) std::swap(x, y);
   limb_vector z(x.size() + 1);
   const std::size_t ny = y.size();
-  word word_carry = 0;
-  std::size_t i = 0;
   limb* const zp = z.data();
-  for (; i + limbs_per_word <= ny; i += limbs_per_word)
-    store_word(zp + i, words::add_ww(load_word(x.data() + i), load_word(y.data() + i), word_carry));
-  auto carry = static_cast<std::uint32_t>(word_carry);
+  auto carry = static_cast<std::uint32_t>(add_whole_words(zp, x.data(), y.data(), ny));
+  std::size_t i = ny - ny % limbs_per_word;
   for (; i < ny; ++i) {
     carry += std::uint32_t{x[i]} + y[i];
     z[i] = static_cast<limb>(carry & limb_max);

@@ -132,6 +132,46 @@ inline word sub_ww(word x, word y, word& borrow) {
       : "cc", "memory")
 #endif
 
+// r[0, n) := a[0, n) - b[0, n) when Subtract, else a[0, n) + b[0, n), for words kept in any
+// storage: the words below a multiple of four one at a time through std::memcpy, then the rest
+// on the processor's own chain where there is one, which reads and writes bytes and so needs no
+// word objects either.
+template <bool Subtract>
+word carry_chain_bytes(void* r_bytes, const void* a_bytes, const void* b_bytes, std::size_t n) {
+  auto* r = static_cast<unsigned char*>(r_bytes);
+  auto* a = static_cast<const unsigned char*>(a_bytes);
+  auto* b = static_cast<const unsigned char*>(b_bytes);
+  word carry = 0;
+  auto step = [&](std::size_t i) {
+    word x;
+    word y;
+    std::memcpy(&x, a + i * sizeof(word), sizeof x);
+    std::memcpy(&y, b + i * sizeof(word), sizeof y);
+    const word z = Subtract ? sub_ww(x, y, carry) : add_ww(x, y, carry);
+    std::memcpy(r + i * sizeof(word), &z, sizeof z);
+  };
+#ifdef WORDS_X86_64
+  const std::size_t head = n % 4;
+  for (std::size_t i = 0; i < head; ++i)
+    step(i);
+  std::size_t blocks = n / 4;
+  if (blocks == 0) return carry;
+  a += head * sizeof(word);
+  b += head * sizeof(word);
+  r += head * sizeof(word);
+  word t;
+  if constexpr (Subtract) {
+    WORDS_CARRY_CHAIN("sbb");
+  } else {
+    WORDS_CARRY_CHAIN("adc");
+  }
+#else
+  for (std::size_t i = 0; i < n; ++i)
+    step(i);
+#endif
+  return carry;
+}
+
 // r[0, n) := a[0, n) + b[0, n); returns the carry out of the top word (0 or 1).
 inline word add_vv(word* r, const word* a, const word* b, std::size_t n) {
   word carry = 0;
@@ -152,6 +192,19 @@ inline word add_vv(word* r, const word* a, const word* b, std::size_t n) {
     r[i] = add_ww(a[i], b[i], carry);
 #endif
   return carry;
+}
+
+// add_vv for n words kept in any storage at r, a and b (another type's objects, no alignment):
+// each word is read and written as std::memcpy would, so no word object need live there. r may
+// be a or b, or apart from both. Returns the carry out of the top word (0 or 1).
+inline word add_vv_bytes(void* r, const void* a, const void* b, std::size_t n) {
+  return carry_chain_bytes<false>(r, a, b, n);
+}
+
+// sub_vv for n words kept in any storage, as add_vv_bytes; returns the borrow out of the top
+// word (0 or 1).
+inline word sub_vv_bytes(void* r, const void* a, const void* b, std::size_t n) {
+  return carry_chain_bytes<true>(r, a, b, n);
 }
 
 // r[0, n) := a[0, n) + c; returns the carry out of the top word (0 or 1).

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "limb_words.hpp"
@@ -138,3 +139,62 @@ TEST(limb_words, scratch_words_are_kept_for_the_next_lease_and_are_per_thread) {
 }
 
 }  // namespace
+
+namespace {
+
+// a + b, or a - b, over the whole words of n limbs one limb at a time: the limbs written and the
+// carry or borrow out of the last whole word.
+std::pair<limb_vector, std::uint32_t> limb_at_a_time(const limb* a, const limb* b, std::size_t n,
+                                                     bool subtract) {
+  const std::size_t whole = n - n % limbs_per_word;
+  limb_vector r(whole);
+  std::uint32_t carry = 0;
+  for (std::size_t i = 0; i < whole; ++i) {
+    const std::uint32_t t = subtract ? 0x10000u + a[i] - b[i] - carry : a[i] + b[i] + carry;
+    r[i] = static_cast<limb>(t);
+    carry = subtract ? 1 - (t >> 16) : t >> 16;
+  }
+  return {r, carry};
+}
+
+}  // namespace
+
+// The carry chains over limb storage at every limb offset (so at every alignment), into a third
+// place and in place over either operand, with runs of 0 and 0xFFFF limbs that carry and borrow
+// across the words, for counts that reach the chains' four-word passes and leave limbs above.
+TEST(limb_words, whole_word_chains_in_limb_storage_match_one_limb_at_a_time) {
+  std::mt19937 engine(7);
+  for (std::size_t n = 0; n <= 13 * limbs_per_word + 3; ++n) {
+    for (std::size_t offset = 0; offset < limbs_per_word; ++offset) {
+      for (const bool subtract : {false, true}) {
+        limb_vector a(offset + n), b(offset + n);
+        for (std::size_t i = offset; i < offset + n; ++i) {
+          const auto kind = engine() % 3;
+          a[i] = kind == 0 ? 0xFFFF : kind == 1 ? 0 : static_cast<limb>(engine());
+          b[i] = kind == 0 ? static_cast<limb>(engine() % 2) : static_cast<limb>(engine());
+        }
+        const auto [want, want_carry] =
+            limb_at_a_time(a.data() + offset, b.data() + offset, n, subtract);
+        const auto chain = subtract ? magnitude::sub_whole_words : magnitude::add_whole_words;
+        const std::size_t whole = want.size();
+        SCOPED_TRACE(testing::Message()
+                     << n << " limbs at offset " << offset << (subtract ? ", subtract" : ", add"));
+
+        limb_vector r(offset + n, limb_sentinel);
+        EXPECT_EQ(chain(r.data() + offset, a.data() + offset, b.data() + offset, n), want_carry);
+        EXPECT_EQ(limb_vector(r.begin() + offset, r.begin() + offset + whole), want);
+        for (std::size_t i = offset + whole; i < r.size(); ++i)
+          EXPECT_EQ(r[i], limb_sentinel) << "a limb above the whole words was written";
+
+        limb_vector in_a = a;
+        EXPECT_EQ(chain(in_a.data() + offset, in_a.data() + offset, b.data() + offset, n),
+                  want_carry);
+        EXPECT_EQ(limb_vector(in_a.begin() + offset, in_a.begin() + offset + whole), want);
+        limb_vector in_b = b;
+        EXPECT_EQ(chain(in_b.data() + offset, a.data() + offset, in_b.data() + offset, n),
+                  want_carry);
+        EXPECT_EQ(limb_vector(in_b.begin() + offset, in_b.begin() + offset + whole), want);
+      }
+    }
+  }
+}
