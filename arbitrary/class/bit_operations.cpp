@@ -6,13 +6,12 @@
 
 #include <arbitrary/arbitrary.hpp>
 #include "class_support.hpp"
-#include "function_support.hpp"
 #include "magnitude.hpp"
 
 namespace {
 
 using class_support::magnitude_of;
-using function_support::number_of;
+using class_support::number_of;
 
 // a op b on two's complement.
 arbitrary bitwise(magnitude::bit_operation op, const arbitrary& a, const arbitrary& b) {

@@ -7,26 +7,18 @@
 
 #include <arbitrary/arbitrary.hpp>
 #include "class_support.hpp"
-#include "function_support.hpp"
 #include "magnitude.hpp"
 
 namespace {
 
 using class_support::magnitude_of;
-using function_support::number_of;
+using class_support::number_of;
 
 magnitude::limb_vector copy_of(magnitude::limb_span x) {
   return magnitude::limb_vector(x.begin(), x.end());
 }
 
 }  // namespace
-
-arbitrary arbitrary_detail::from_magnitude(std::uint64_t m, bool negative) {
-  magnitude::limb_vector limbs;
-  for (; m != 0; m >>= 16)
-    limbs.push_back(static_cast<magnitude::limb>(m & magnitude::limb_max));
-  return number_of(std::move(limbs), negative);
-}
 
 arbitrary abs(const arbitrary& a) {
   const magnitude_of m(a);

@@ -6,7 +6,6 @@
 
 #include <arbitrary/arbitrary.hpp>
 #include "class_support.hpp"
-#include "function_support.hpp"
 #include "magnitude.hpp"
 
 namespace {
@@ -46,7 +45,7 @@ arbitrary arbitrary::parse(std::string_view text, int base) {
     throw std::invalid_argument("arbitrary::parse: not an integer in base " + std::to_string(base) +
                                 ": " + class_support::quoted(text, class_support::quoted_bytes));
   }
-  return function_support::number_of(magnitude::from_radix(digits, b), negative);
+  return class_support::number_of(magnitude::from_radix(digits, b), negative);
 }
 
 std::string to_string(const arbitrary& a, int base) {

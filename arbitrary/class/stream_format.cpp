@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <arbitrary/arbitrary.hpp>
+#include "class_support.hpp"
 #include "magnitude.hpp"
 
 namespace {
@@ -105,16 +106,6 @@ int digit_value(int c) {
   return 16;
 }
 
-// The number of magnitude limbs under sign, in the form parse gives: small when it fits in 32 bits,
-// otherwise the normalized big form.
-arbitrary from_magnitude(magnitude::limb_vector limbs, bool negative) {
-  limbs.resize(magnitude::significant(limbs));
-  const std::uint32_t m = magnitude::low_u32(limbs);
-  if (limbs.size() <= 2 && (m < 0x80000000u || (negative && m == 0x80000000u)))
-    return arbitrary(static_cast<std::int32_t>(negative ? 0u - m : m));
-  return arbitrary::from_limbs(std::move(limbs), !negative);
-}
-
 // The limbs of digits (base 8 or 16, most significant first).
 magnitude::limb_vector from_power_of_two_digits(const std::string& digits, int base) {
   const int bits = base == 16 ? 4 : 3;
@@ -132,7 +123,7 @@ magnitude::limb_vector from_power_of_two_digits(const std::string& digits, int b
 // What the stream read, as a number: decimal through the core's conversion, in time below
 // quadratic; the other bases from their bits.
 arbitrary value_of(const std::string& digits, int base, bool negative) {
-  return from_magnitude(
+  return class_support::number_of(
       base == 10 ? magnitude::from_digits(digits) : from_power_of_two_digits(digits, base),
       negative);
 }

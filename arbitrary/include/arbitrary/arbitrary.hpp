@@ -558,9 +558,6 @@ struct std::numeric_limits<arbitrary> {
 
 namespace arbitrary_detail {
 
-// The number -m when negative, else m (number_theory.cpp).
-arbitrary from_magnitude(std::uint64_t m, bool negative);
-
 // A built-in integer as a number, exactly.
 template <builtin_integer T>
 arbitrary to_number(T n) {
