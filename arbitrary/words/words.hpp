@@ -133,9 +133,10 @@ inline word sub_ww(word x, word y, word& borrow) {
 #endif
 
 // r[0, n) := a[0, n) - b[0, n) when Subtract, else a[0, n) + b[0, n), for words kept in any
-// storage: the words below a multiple of four one at a time through std::memcpy, then the rest
-// on the processor's own chain where there is one, which reads and writes bytes and so needs no
-// word objects either.
+// storage (word sequences, or another type's objects with no alignment): the words below a
+// multiple of four one at a time through std::memcpy, then the rest on the processor's own chain
+// where there is one, which reads and writes bytes and so needs no word objects either. r may be
+// a or b. The one carry chain of add_vv, sub_vv and their _bytes forms.
 template <bool Subtract>
 word carry_chain_bytes(void* r_bytes, const void* a_bytes, const void* b_bytes, std::size_t n) {
   auto* r = static_cast<unsigned char*>(r_bytes);
@@ -174,24 +175,7 @@ word carry_chain_bytes(void* r_bytes, const void* a_bytes, const void* b_bytes, 
 
 // r[0, n) := a[0, n) + b[0, n); returns the carry out of the top word (0 or 1).
 inline word add_vv(word* r, const word* a, const word* b, std::size_t n) {
-  word carry = 0;
-#ifdef WORDS_X86_64
-  // The n mod 4 words below the passes first, each by add_ww.
-  const std::size_t head = n % 4;
-  for (std::size_t i = 0; i < head; ++i)
-    r[i] = add_ww(a[i], b[i], carry);
-  std::size_t blocks = n / 4;
-  if (blocks == 0) return carry;
-  a += head;
-  b += head;
-  r += head;
-  word t;
-  WORDS_CARRY_CHAIN("adc");
-#else
-  for (std::size_t i = 0; i < n; ++i)
-    r[i] = add_ww(a[i], b[i], carry);
-#endif
-  return carry;
+  return carry_chain_bytes<false>(r, a, b, n);
 }
 
 // add_vv for n words kept in any storage at r, a and b (another type's objects, no alignment):
@@ -227,24 +211,7 @@ inline word add_uneven(word* r, const word* a, std::size_t na, const word* b, st
 
 // r[0, n) := a[0, n) - b[0, n) mod 2^(nW); returns the borrow out of the top word (0 or 1).
 inline word sub_vv(word* r, const word* a, const word* b, std::size_t n) {
-  word borrow = 0;
-#ifdef WORDS_X86_64
-  const std::size_t head = n % 4;
-  for (std::size_t i = 0; i < head; ++i)
-    r[i] = sub_ww(a[i], b[i], borrow);
-  std::size_t blocks = n / 4;
-  if (blocks == 0) return borrow;
-  a += head;
-  b += head;
-  r += head;
-  word t;
-  word& carry = borrow;
-  WORDS_CARRY_CHAIN("sbb");
-#else
-  for (std::size_t i = 0; i < n; ++i)
-    r[i] = sub_ww(a[i], b[i], borrow);
-#endif
-  return borrow;
+  return carry_chain_bytes<true>(r, a, b, n);
 }
 
 // r[0, n) := a[0, n) - c mod 2^(nW); returns the borrow out of the top word (0 or 1).
